@@ -1,0 +1,14 @@
+# Both message tables are generated from res/messages.txt at build time. The
+# rule is included by src/, the folder of the targets that use its outputs.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+set(LAUNCHER_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated)
+set(LAUNCHER_MESSAGES_RC ${LAUNCHER_GENERATED_DIR}/messages.rc)
+set(LAUNCHER_MESSAGES_CPP ${LAUNCHER_GENERATED_DIR}/message_table.cpp)
+add_custom_command(
+  OUTPUT ${LAUNCHER_MESSAGES_RC} ${LAUNCHER_MESSAGES_CPP}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${LAUNCHER_GENERATED_DIR}
+  COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tools/gen_messages.py
+          ${CMAKE_SOURCE_DIR}/res/messages.txt ${LAUNCHER_MESSAGES_RC} ${LAUNCHER_MESSAGES_CPP}
+  DEPENDS ${CMAKE_SOURCE_DIR}/tools/gen_messages.py ${CMAKE_SOURCE_DIR}/res/messages.txt
+  COMMENT "Generating the message tables"
+  VERBATIM)

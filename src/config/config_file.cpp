@@ -1,0 +1,88 @@
+#include "config/config_file.h"
+
+#include "core/launcher_context.h"
+#include "core/message_ids.h"
+#include "core/messages.h"
+#include "core/text.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "platform/process.h"
+#include "platform/profile.h"
+
+namespace launcher {
+
+namespace {
+
+std::string withoutFolderNameCharacters(const std::string& name) {
+  std::string clean;
+  for (const char c : name) {
+    if (std::string("\\?\"|><:/*").find(c) == std::string::npos) {
+      clean += c;
+    }
+  }
+  return clean;
+}
+
+std::string perUserFileName(const std::string& modulePath) {
+  const std::size_t separator = findLastSingleByte(modulePath, platform::kDirSeparator);
+  std::string name = separator == std::string::npos ? modulePath : modulePath.substr(separator + 1);
+  const std::size_t dot = name.rfind('.');
+  if (dot != std::string::npos) {
+    name.erase(dot);
+  }
+  return name + ".ini";
+}
+
+}  // namespace
+
+bool getModulePath(std::string& path) {
+  int errorCode = 0;
+  if (platform::modulePath(path, errorCode)) {
+    return true;
+  }
+  const std::string format = loadMessage(kMsgWindowsException);
+  const std::string reason = loadMessage(kMsgModulePathFailed);
+  printError(formatText(format, reason.c_str(), errorCode));
+  return false;
+}
+
+bool getConfigFilePath(std::string& path) {
+  std::string modulePath;
+  return getModulePath(modulePath) && platform::configFilePathFor(modulePath, path);
+}
+
+std::string getPerUserConfigPath(const LauncherContext& context, bool createFolders) {
+  std::string modulePath;
+  if (!getModulePath(modulePath)) {
+    return {};
+  }
+  const char separator = platform::kDirSeparator;
+  std::string path = platform::perUserBaseFolder() + separator +
+                     withoutFolderNameCharacters(context.productName);
+  if (createFolders) {
+    platform::createDirectory(path);
+  }
+  path += separator + context.productCode;
+  if (createFolders) {
+    platform::createDirectory(path);
+  }
+  return path + separator + perUserFileName(modulePath);
+}
+
+bool isNtPlatform() { return platform::isNtPlatform(); }
+
+std::string readSetting(const std::string& filePath, const std::string& section,
+                        const std::string& key) {
+  // A value that fills the buffer may have been cut, so read it again with
+  // twice the room until it fits.
+  int size = 256;
+  std::string value;
+  while (platform::readProfileString(filePath, section, key, value, size) == size - 1) {
+    size *= 2;
+  }
+  return value;
+}
+
+bool perUserConfigExists(const std::string& path) { return platform::fileExists(path); }
+
+}  // namespace launcher

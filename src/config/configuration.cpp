@@ -1,0 +1,120 @@
+#include "config/configuration.h"
+
+#include "config/config_file.h"
+#include "core/launcher_context.h"
+#include "core/message_ids.h"
+#include "core/messages.h"
+#include "core/text.h"
+
+namespace launcher {
+
+namespace {
+
+JavaVersion readBound(const std::string& value, const JavaVersion& any, std::int32_t filler) {
+  if (value == "any") {
+    return any;
+  }
+  JavaVersion version;
+  version.parse(value, filler);
+  return version;
+}
+
+void readJvmSource(LauncherContext& context, const std::string& value) {
+  if (!value.empty()) {
+    context.bothKinds = value == "favor_JRE" || value == "favor_JDK";
+  }
+  context.jdkWanted = value == "favor_JDK" || value == "only_JDK" || value.empty();
+  context.jreWanted = value == "favor_JRE" || value == "only_JRE" || value.empty();
+}
+
+void readVmProvider(LauncherContext& context, const std::string& value) {
+  struct Row {
+    const char* name;
+    bool jrockitAllowed, jrockitFavored, sunAllowed, sunFavored;
+  };
+  static const Row rows[] = {
+      {"jrockit", true, true, false, false},
+      {"favor_sun", true, false, true, true},
+      {"favor_jrockit", true, true, true, false},
+      {"any", true, false, true, false},
+  };
+  for (const Row& row : rows) {
+    if (equalsIgnoringCase(value, row.name)) {
+      context.jrockitAllowed = row.jrockitAllowed;
+      context.jrockitFavored = row.jrockitFavored;
+      context.sunAllowed = row.sunAllowed;
+      context.sunFavored = row.sunFavored;
+      return;
+    }
+  }
+}
+
+// "JRE Path" may live in the per-user copy, where the missing-runtime dialog
+// stores the folder the user picked; a service never reads that copy.
+std::string readJrePath(const LauncherContext& context, const std::string& configPath) {
+  if (isNtPlatform() && !context.serviceMode) {
+    const std::string perUserPath = getPerUserConfigPath(context, false);
+    if (!perUserPath.empty() && perUserConfigExists(perUserPath)) {
+      return readSetting(perUserPath, kRuntimeSection, "JRE Path");
+    }
+  }
+  return readSetting(configPath, kRuntimeSection, "JRE Path");
+}
+
+}  // namespace
+
+bool readConfiguration(LauncherContext& context) {
+  std::string path;
+  if (!getConfigFilePath(path)) {
+    return false;
+  }
+  context.minimumVersion = readBound(readSetting(path, kRuntimeSection, "Minimum Version"),
+                                     JavaVersion::openLowerBound(), 0);
+  context.maximumVersion = readBound(readSetting(path, kRuntimeSection, "Maximum Version"),
+                                     JavaVersion::openUpperBound(), JavaVersion::kOpenFiller);
+  context.serviceMode = readSetting(path, kApplicationSection, "Application Type") == "service";
+  context.preferredVersions =
+      splitList(readSetting(path, kRuntimeSection, "Preferred versions"), ";");
+  context.productCode = readSetting(path, kProductSection, "Product Code");
+  context.productName = readSetting(path, kProductSection, "Product Name");
+  context.configuredJrePath = readJrePath(context, path);
+
+  const std::string jvmType = readSetting(path, kRuntimeSection, "JVM Type");
+  context.jvmType = jvmType == "server"         ? JvmType::Server
+                    : jvmType == "favor_server" ? JvmType::FavorServer
+                                                : JvmType::Default;
+  readJvmSource(context, readSetting(path, kRuntimeSection, "JVM Source"));
+  readVmProvider(context, readSetting(path, kRuntimeSection, "VM Provider"));
+
+  context.mainClass = readSetting(path, kRuntimeSection, "Main Class");
+  if (context.mainClass.empty()) {
+    printError(loadMessage(kMsgNoMainClass));
+    return false;
+  }
+  replaceSingleBytes(context.mainClass, '.', '/');
+
+  context.failureCheck =
+      equalsIgnoringCase(readSetting(path, kApplicationSection, "Failure Check"), "Yes");
+  context.overrideWorkingDir =
+      equalsIgnoringCase(readSetting(path, kApplicationSection, "Override WorkingDir"), "Yes");
+  context.systemPath = readSetting(path, kRuntimeSection, "System Path");
+  context.libraryPath = readSetting(path, kRuntimeSection, "Library Path");
+  return true;
+}
+
+std::vector<std::string> splitList(const std::string& text, const std::string& separator) {
+  std::vector<std::string> pieces;
+  if (separator.empty()) {
+    return {text};
+  }
+  std::size_t start = 0;
+  for (std::size_t found = text.find(separator); found != std::string::npos;
+       found = text.find(separator, start)) {
+    pieces.push_back(text.substr(start, found - start));
+    start = found + separator.size();
+  }
+  pieces.push_back(text.substr(start));
+  return pieces;
+}
+
+}  // namespace launcher

@@ -1,0 +1,26 @@
+// The keys of the launcher configuration file and the context fields they
+// set, read once at start-up.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace launcher {
+
+struct LauncherContext;
+
+// Section names of the launcher configuration file.
+inline const char* const kRuntimeSection = "Java Runtime Environment";
+inline const char* const kApplicationSection = "Application";
+inline const char* const kProductSection = "Product Information";
+inline const char* const kClassPathSection = "Class Path";
+
+// Reads every start-up key into `context`. False when the configuration file
+// path cannot be formed or "Main Class" is empty (message 210 is printed).
+bool readConfiguration(LauncherContext& context);
+
+// Splits `text` at every `separator`; empty pieces stay, and a text without
+// a separator is one entry (also when empty).
+std::vector<std::string> splitList(const std::string& text, const std::string& separator);
+
+}  // namespace launcher

@@ -1,0 +1,112 @@
+#include "core/launcher_context.h"
+
+#include "config/config_file.h"
+#include "config/configuration.h"
+#include "core/command_line.h"
+#include "instance/single_instance.h"
+#include "jvm/java_vm.h"
+#include "jvm/vm_options.h"
+#include "platform/paths.h"
+#include "platform/process.h"
+#include "platform/profile.h"
+#include "runtime/registry_search.h"
+#include "runtime/runtime_sources.h"
+#include "ui/missing_runtime_dialog.h"
+
+namespace launcher {
+
+ServiceState* serviceState = nullptr;
+
+LauncherContext::~LauncherContext() {
+  // The VM goes first: destroying it waits for the Java program's threads,
+  // which may still be served by the single-instance listener.
+  destroyJavaVm(*this);
+  if (singleInstance) {
+    tearDownSingleInstance(*this);
+  }
+}
+
+bool LauncherContext::initialize() {
+  fillArguments(*this);
+  if (!setUpSingleInstance(*this)) {
+    return false;
+  }
+  if (singleInstance && !isFirstInstance) {
+    return true;
+  }
+  if (!readConfiguration(*this)) {
+    return false;
+  }
+  if (overrideWorkingDir) {
+    applyWorkingDirectoryOverride();
+  }
+  return findJvmLibrary() || askForRuntime();
+}
+
+// Relative paths in the configuration and in the runtime search resolve
+// against the executable's folder from here on.
+void LauncherContext::applyWorkingDirectoryOverride() {
+  std::string modulePath;
+  std::string folder;
+  if (getModulePath(modulePath) && platform::parentFolder(modulePath, folder)) {
+    platform::setCurrentDirectory(folder);
+  }
+}
+
+bool LauncherContext::findJvmLibrary() {
+  std::string home;
+  if (!configuredJrePath.empty()) {
+    home = configuredJrePath;
+    if (home.back() != platform::kDirSeparator) {
+      home += platform::kDirSeparator;
+    }
+    jvmLibraryPath = chooseJvmLibrary(home, jvmType);
+    if (!jvmLibraryPath.empty()) {
+      return true;
+    }
+  }
+  if (findPrivateRuntime(*this, home)) {
+    jvmLibraryPath = chooseJvmLibrary(home, jvmType);
+    if (!jvmLibraryPath.empty()) {
+      return true;
+    }
+  }
+  if (findRegistryRuntime(*this, home)) {
+    jvmLibraryPath = chooseJvmLibrary(home, jvmType);
+    if (!jvmLibraryPath.empty()) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// No source yielded a VM library: the user may pick a runtime folder, which
+// is remembered for the next start (per user, except for a service).
+bool LauncherContext::askForRuntime() {
+  MissingRuntimeDialog dialog(composeMissingRuntimeMessage(*this), jvmType);
+  if (dialog.showModal() != 1) {
+    return false;
+  }
+  jvmLibraryPath = dialog.chosenJvmLibrary;
+  std::string configPath;
+  if (getConfigFilePath(configPath)) {
+    const std::string target =
+        isNtPlatform() && !serviceMode ? getPerUserConfigPath(*this, true) : configPath;
+    platform::writeProfileString(target, kRuntimeSection, "JRE Path", dialog.chosenFolder);
+  }
+  return true;
+}
+
+int LauncherContext::run() {
+  if (singleInstance && !isFirstInstance) {
+    return waitForFirstInstance(*this);
+  }
+  prepareEnvironment(*this);
+  if (!loadJvmLibrary(*this)) {
+    return -1;
+  }
+  buildVmOptions(*this);
+  return runJavaThread(*this) == 0 ? 0 : -1;
+}
+
+}  // namespace launcher

@@ -1,0 +1,26 @@
+#include "core/launcher_context.h"
+#include "instance/service.h"
+#include "platform/process.h"
+
+int main() {
+  using namespace launcher;
+  LauncherContext context;
+  ServiceState state;
+  serviceState = &state;
+  // Messages follow the system's language from here on; texts loaded on the
+  // launcher's other threads follow those threads' own language.
+  platform::useSystemLocale();
+
+  int result = -1;
+  if (context.initialize()) {
+    if (context.serviceMode) {
+      if (prepareService(context, state)) {
+        result = runServiceDispatcher(state);
+      }
+    } else {
+      result = context.run();
+    }
+  }
+  state.serviceName.clear();
+  return result;
+}

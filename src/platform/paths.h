@@ -1,0 +1,29 @@
+// Path rules that differ between the operating systems: the separator, how
+// the configuration file is named after the executable, and where per-user
+// settings live.
+#pragma once
+
+#include <string>
+
+namespace launcher::platform {
+
+// The separator between folder names ('\\' on Windows, '/' on Linux).
+extern const char kDirSeparator;
+
+// True when `byte` opens a two-byte character of the process's 8-bit code
+// page, so that the byte after it is never taken for a separator.
+bool isLeadByte(unsigned char byte);
+
+// The launcher configuration file path for an executable path; false when
+// the executable path yields none.
+bool configFilePathFor(const std::string& modulePath, std::string& configPath);
+
+// The folder below which per-user configuration files are kept; empty when
+// the environment does not name one.
+std::string perUserBaseFolder();
+
+// The folder that holds `path`, in the form the OS accepts as a current
+// directory; false when `path` names no folder.
+bool parentFolder(const std::string& path, std::string& folder);
+
+}  // namespace launcher::platform

@@ -1,0 +1,54 @@
+#include "platform/process.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <fstream>
+#include <iterator>
+
+namespace launcher::platform {
+
+bool modulePath(std::string& path, int& errorCode) {
+  std::string buffer(256, '\0');
+  for (;;) {
+    const ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size());
+    if (length < 0) {
+      errorCode = errno;
+      return false;
+    }
+    if (static_cast<std::size_t>(length) < buffer.size()) {
+      buffer.resize(static_cast<std::size_t>(length));
+      path = buffer;
+      return true;
+    }
+    buffer.resize(buffer.size() * 2);
+  }
+}
+
+// The kernel hands the arguments over already split; /proc/self/cmdline
+// holds them as given, so main needs no argv of its own.
+std::vector<std::string> commandLineArguments() {
+  std::ifstream file("/proc/self/cmdline", std::ios::binary);
+  const std::string all((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  std::vector<std::string> arguments;
+  std::size_t start = 0;
+  while (start < all.size()) {
+    const std::size_t end = all.find('\0', start);
+    const std::size_t stop = end == std::string::npos ? all.size() : end;
+    arguments.push_back(all.substr(start, stop - start));
+    start = stop + 1;
+  }
+  if (!arguments.empty()) {
+    arguments.erase(arguments.begin());
+  }
+  return arguments;
+}
+
+// The language is taken from the environment at each lookup.
+void useSystemLocale() {}
+
+bool isNtPlatform() { return true; }
+
+bool setCurrentDirectory(const std::string& folder) { return chdir(folder.c_str()) == 0; }
+
+}  // namespace launcher::platform

@@ -1,0 +1,27 @@
+// The launcher's view of its own process: where its executable lies, how it
+// was started, and the language its messages use. One implementation per OS
+// lives in windows/ and posix/; unit tests link a scripted fake instead.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace launcher::platform {
+
+// The full path of the running executable. On failure `errorCode` holds the
+// system's error code of the failing call, taken right after it.
+bool modulePath(std::string& path, int& errorCode);
+
+// The arguments the launcher was started with, without the program name.
+std::vector<std::string> commandLineArguments();
+
+// Makes the calling thread use the system's default language for messages.
+void useSystemLocale();
+
+// True on the Windows NT platform (always true on Linux).
+bool isNtPlatform();
+
+// Changes the process's current directory; the result is the call's verdict.
+bool setCurrentDirectory(const std::string& folder);
+
+}  // namespace launcher::platform

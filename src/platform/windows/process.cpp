@@ -1,0 +1,49 @@
+#include "platform/process.h"
+
+#include <windows.h>
+
+#include "core/command_line.h"
+
+namespace launcher::platform {
+
+bool modulePath(std::string& path, int& errorCode) {
+  char buffer[MAX_PATH];
+  const DWORD length = GetModuleFileNameA(nullptr, buffer, MAX_PATH);
+  if (length == 0) {
+    errorCode = static_cast<int>(GetLastError());
+    return false;
+  }
+  // A path that fills the buffer is used as the system cut it.
+  path.assign(buffer, length < MAX_PATH ? length : MAX_PATH - 1);
+  return true;
+}
+
+std::vector<std::string> commandLineArguments() {
+  std::string program;
+  int ignored = 0;
+  modulePath(program, ignored);
+  return splitCommandLine(GetCommandLineA(), program);
+}
+
+void useSystemLocale() { SetThreadLocale(GetSystemDefaultLCID()); }
+
+bool isNtPlatform() {
+  // GetVersionExA is deprecated but still answers; the platform id is all
+  // that is asked of it.
+  OSVERSIONINFOEXA info{};
+  info.dwOSVersionInfoSize = sizeof(OSVERSIONINFOEXA);
+  auto* plain = reinterpret_cast<OSVERSIONINFOA*>(&info);
+  if (!GetVersionExA(plain)) {
+    info.dwOSVersionInfoSize = sizeof(OSVERSIONINFOA);
+    if (!GetVersionExA(plain)) {
+      return false;
+    }
+  }
+  return info.dwPlatformId == VER_PLATFORM_WIN32_NT;
+}
+
+bool setCurrentDirectory(const std::string& folder) {
+  return SetCurrentDirectoryA(folder.c_str()) != FALSE;
+}
+
+}  // namespace launcher::platform

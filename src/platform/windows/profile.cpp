@@ -1,0 +1,22 @@
+#include "platform/profile.h"
+
+#include <windows.h>
+
+namespace launcher::platform {
+
+int readProfileString(const std::string& filePath, const std::string& section,
+                      const std::string& key, std::string& value, int bufferSize) {
+  std::string buffer(static_cast<std::size_t>(bufferSize), '\0');
+  const DWORD length = GetPrivateProfileStringA(section.c_str(), key.c_str(), "", buffer.data(),
+                                                static_cast<DWORD>(bufferSize), filePath.c_str());
+  value.assign(buffer.data(), length);
+  return static_cast<int>(length);
+}
+
+bool writeProfileString(const std::string& filePath, const std::string& section,
+                        const std::string& key, const std::string& value) {
+  return WritePrivateProfileStringA(section.c_str(), key.c_str(), value.c_str(),
+                                    filePath.c_str()) != FALSE;
+}
+
+}  // namespace launcher::platform

@@ -1,0 +1,19 @@
+// The runtime sources beside the configured folder: the private runtime next
+// to the executable, and the choice of the VM library inside a runtime home.
+#pragma once
+
+#include <string>
+
+#include "core/launcher_context.h"
+
+namespace launcher {
+
+// True and `home` (ending in a separator) when the executable's folder or
+// its jre subfolder holds a runtime.
+bool findPrivateRuntime(const LauncherContext& context, std::string& home);
+
+// The full path of the VM library below `home` that fits `jvmType`; empty
+// when none fits.
+std::string chooseJvmLibrary(const std::string& home, JvmType jvmType);
+
+}  // namespace launcher
