@@ -1,5 +1,5 @@
-# Both message tables are generated from res/messages.txt at build time. The
-# rule is included by src/, the folder of the targets that use its outputs.
+# Both message tables are generated from res/messages.txt at build time.
+# Targets that use an output depend on launcher_messages, which holds the rule.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(LAUNCHER_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated)
 set(LAUNCHER_MESSAGES_RC ${LAUNCHER_GENERATED_DIR}/messages.rc)
@@ -12,3 +12,4 @@ add_custom_command(
   DEPENDS ${CMAKE_SOURCE_DIR}/tools/gen_messages.py ${CMAKE_SOURCE_DIR}/res/messages.txt
   COMMENT "Generating the message tables"
   VERBATIM)
+add_custom_target(launcher_messages DEPENDS ${LAUNCHER_MESSAGES_RC} ${LAUNCHER_MESSAGES_CPP})

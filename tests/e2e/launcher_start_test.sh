@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Starts the built launcher the way a user does, from a folder of its own, and
+# checks what it prints and the exit code it ends with.
+#   launcher_start_test.sh LAUNCHER [RUNNER...]
+# RUNNER is the command that runs a Windows program here (wine64), if any.
+set -u
+launcher="$1"
+shift
+runner=("$@")
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+name=tool
+windows=false
+if [[ "$launcher" == *.exe ]]; then
+  name=tool.exe
+  windows=true
+fi
+cp "$launcher" "$work/$name"
+ini="$work/tool.ini"
+failures=0
+
+# expect DESCRIPTION EXPECTED_OUTPUT EXPECTED_CODE [VAR=VALUE...]
+expect() {
+  local description="$1" expected="$2" code="$3"
+  shift 3
+  if $windows && [ -n "$expected" ]; then
+    # The Windows C runtime writes text-mode line ends.
+    expected="$(printf '%s' "$expected" | sed 's/$/\r/')"$'\n'
+  fi
+  local actual status
+  actual="$(cd "$work" && env "$@" "${runner[@]}" "./$name" 2>/dev/null; printf x)"
+  status=$(cd "$work" && env "$@" "${runner[@]}" "./$name" >/dev/null 2>&1; echo $?)
+  actual="${actual%x}"
+  if [ "$actual" != "$expected" ] || [ "$status" != "$code" ]; then
+    echo "FAIL: $description"
+    echo "  expected (exit $code): $(printf '%s' "$expected" | od -c | head -5)"
+    echo "  actual   (exit $status): $(printf '%s' "$actual" | od -c | head -5)"
+    failures=$((failures + 1))
+  else
+    echo "ok: $description"
+  fi
+}
+
+missing=$'Error: Main class was not specified in INI file. \n'
+expect "no configuration file" "$missing" 255 LC_ALL=C.UTF-8
+expect "no configuration file, German" $'Error: Main class in der INI-Datei nicht spezifiziert. \n' 255 LC_ALL=de_DE.UTF-8
+expect "no configuration file, Spanish" $'Error: La clase principal no fue especificada en archivo de INI. \n' 255 LC_ALL=es_ES.UTF-8
+
+printf '[Java Runtime Environment]\r\nMain Class=\r\n' > "$ini"
+expect "empty main class" "$missing" 255 LC_ALL=C.UTF-8
+
+printf '[Java Runtime Environment]\nMain Class=com.example.Main\nJRE Path=%s\n' "$work/nothing" > "$ini"
+expect "no runtime anywhere, and nobody to pick one" "" 255 LC_ALL=C.UTF-8
+
+head -c 3000000 /dev/urandom > "$ini"
+expect "a configuration file of binary junk" "$missing" 255 LC_ALL=C.UTF-8
+
+{
+  printf '[Application]\n'
+  for _ in $(seq 1 40000); do printf 'Padding=%0500d\n' 0; done
+} > "$ini"
+expect "a configuration file of twenty megabytes" "$missing" 255 LC_ALL=C.UTF-8
+
+[ "$failures" -eq 0 ]

@@ -1,0 +1,142 @@
+#include "fakes/fake_platform.h"
+
+#include "core/message_table.h"
+#include "platform/files.h"
+#include "platform/message_text.h"
+#include "platform/paths.h"
+#include "platform/process.h"
+#include "platform/profile.h"
+#include "platform/shared_memory.h"
+#include "platform/thread.h"
+
+namespace launcher {
+
+namespace {
+
+std::string lower(std::string text) {
+  for (char& c : text) {
+    if (c >= 'A' && c <= 'Z') {
+      c = static_cast<char>(c - 'A' + 'a');
+    }
+  }
+  return text;
+}
+
+}  // namespace
+
+namespace fake {
+
+Platform& state() {
+  static Platform platform;
+  return platform;
+}
+
+void reset() { state() = Platform{}; }
+
+void setIni(const std::string& file, const std::string& section, const std::string& key,
+            const std::string& value) {
+  state().iniFiles[file][lower(section)][lower(key)] = value;
+}
+
+}  // namespace fake
+
+namespace platform {
+
+const char kDirSeparator = '\\';
+
+bool modulePath(std::string& path, int& errorCode) {
+  if (fake::state().modulePathError != 0) {
+    errorCode = fake::state().modulePathError;
+    return false;
+  }
+  path = fake::state().modulePath;
+  return true;
+}
+
+std::vector<std::string> commandLineArguments() { return fake::state().arguments; }
+
+void useSystemLocale() {}
+
+bool isNtPlatform() { return fake::state().ntPlatform; }
+
+bool setCurrentDirectory(const std::string& folder) {
+  fake::state().currentDirectories.push_back(folder);
+  return true;
+}
+
+bool isLeadByte(unsigned char /*byte*/) { return false; }
+
+bool configFilePathFor(const std::string& modulePath, std::string& configPath) {
+  const std::size_t dot = modulePath.rfind('.');
+  if (dot == std::string::npos) {
+    return false;
+  }
+  configPath = modulePath.substr(0, dot + 1) + "ini";
+  return true;
+}
+
+std::string perUserBaseFolder() { return fake::state().perUserBase; }
+
+bool parentFolder(const std::string& path, std::string& folder) {
+  const std::size_t backslash = path.rfind('\\');
+  if (backslash == std::string::npos || backslash == 0) {
+    return false;
+  }
+  folder = path.substr(0, backslash);
+  return true;
+}
+
+bool fileExists(const std::string& path) { return fake::state().existingFiles.count(path) > 0; }
+
+bool createDirectory(const std::string& path) {
+  fake::state().createdDirectories.push_back(path);
+  return true;
+}
+
+int readProfileString(const std::string& filePath, const std::string& section,
+                      const std::string& key, std::string& value, int bufferSize) {
+  fake::state().profileReads.emplace_back(key, bufferSize);
+  value.clear();
+  const auto file = fake::state().iniFiles.find(filePath);
+  if (file != fake::state().iniFiles.end()) {
+    const auto keys = file->second.find(lower(section));
+    if (keys != file->second.end()) {
+      const auto found = keys->second.find(lower(key));
+      if (found != keys->second.end()) {
+        value = found->second.substr(0, static_cast<std::size_t>(bufferSize - 1));
+      }
+    }
+  }
+  return static_cast<int>(value.size());
+}
+
+bool writeProfileString(const std::string& filePath, const std::string& section,
+                        const std::string& key, const std::string& value) {
+  fake::state().writes.push_back({filePath, section, key, value});
+  fake::setIni(filePath, section, key, value);
+  return true;
+}
+
+std::string messageText(int id) {
+  for (int i = 0; i < kMessageTableSize; ++i) {
+    const MessageTableEntry& entry = kMessageTable[i];
+    if (entry.id == id) {
+      switch (fake::state().language) {
+        case fake::Language::German: return entry.german;
+        case fake::Language::Spanish: return entry.spanish;
+        case fake::Language::English: return entry.english;
+      }
+    }
+  }
+  return {};
+}
+
+// Threads and shared memory are not scripted: unit tests of the core start
+// neither, so these only keep the ownership types linkable.
+Thread::~Thread() = default;
+bool Thread::start(Entry /*entry*/, void* /*argument*/, std::size_t /*stackSize*/) { return false; }
+int Thread::join() { return -1; }
+void SharedMemory::release() {}
+
+}  // namespace platform
+}  // namespace launcher

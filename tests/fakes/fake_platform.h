@@ -1,0 +1,48 @@
+// A scripted platform for unit tests of the core. It follows the Windows
+// path rules, keeps INI files in memory, records the calls the core makes,
+// and can make a chosen call fail.
+//
+//   fake::reset();
+//   fake::state().modulePathError = 5;   // the next module path lookup fails
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace launcher::fake {
+
+enum class Language { English, German, Spanish };
+
+struct ProfileWrite {
+  std::string file, section, key, value;
+};
+
+struct Platform {
+  std::string modulePath = "C:\\App\\tool.exe";
+  int modulePathError = 0;  // non-zero: modulePath fails with this code
+  std::vector<std::string> arguments;
+  Language language = Language::English;
+  bool ntPlatform = true;
+  std::string perUserBase = "C:\\Users\\u\\AppData\\Roaming";
+  // INI files by path: section -> key -> raw value (names compared without
+  // regard to case, as the real functions compare them).
+  std::map<std::string, std::map<std::string, std::map<std::string, std::string>>> iniFiles;
+  std::set<std::string> existingFiles;
+
+  std::vector<std::string> createdDirectories;
+  std::vector<std::string> currentDirectories;
+  std::vector<ProfileWrite> writes;
+  std::vector<std::pair<std::string, int>> profileReads;  // key, buffer size
+};
+
+Platform& state();
+void reset();
+
+// Stores one value of an in-memory INI file.
+void setIni(const std::string& file, const std::string& section, const std::string& key,
+            const std::string& value);
+
+}  // namespace launcher::fake

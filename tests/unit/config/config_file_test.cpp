@@ -1,0 +1,108 @@
+#include "config/config_file.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/launcher_context.h"
+#include "fakes/fake_platform.h"
+
+namespace launcher {
+namespace {
+
+class ConfigFileTest : public testing::Test {
+protected:
+  void SetUp() override { fake::reset(); }
+};
+
+TEST_F(ConfigFileTest, AFailingModulePathPrintsTheSystemErrorCode) {
+  fake::state().modulePathError = 122;
+  std::string path = "unchanged";
+  testing::internal::CaptureStdout();
+  EXPECT_FALSE(getConfigFilePath(path));
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "Error: Windows exception: failed to get the module path (errno = 122).\n \n");
+  LauncherContext context;
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(getPerUserConfigPath(context, true), "");
+  testing::internal::GetCapturedStdout();
+  EXPECT_TRUE(fake::state().createdDirectories.empty());
+}
+
+TEST_F(ConfigFileTest, PerUserPathIsBaseProductNameProductCodeAndFileName) {
+  struct Case {
+    const char* name;
+    std::string modulePath, base, productName, productCode, expected;
+  };
+  const Case cases[] = {
+      {"documented example", "C:\\App\\tool.exe", "C:\\Users\\u\\AppData\\Roaming", "My App: 1.0",
+       "{1234}", "C:\\Users\\u\\AppData\\Roaming\\My App 1.0\\{1234}\\tool.ini"},
+      {"only the last extension goes", "C:\\App\\tool.beta.exe", "B", "P", "C", "B\\P\\C\\tool.beta.ini"},
+      {"dots in folder names do not count", "C:\\My.Apps\\tool", "B", "P", "C", "B\\P\\C\\tool.ini"},
+      {"every removed character", "C:\\App\\tool.exe", "B", "a\\b?c\"d|e>f<g:h/i*j", "C",
+       "B\\abcdefghij\\C\\tool.ini"},
+      {"name of removed characters only", "C:\\App\\tool.exe", "B", "\\?\"|><:/*", "C",
+       "B\\\\C\\tool.ini"},
+      {"empty name and code", "C:\\App\\tool.exe", "B", "", "", "B\\\\\\tool.ini"},
+      {"product code kept as read", "C:\\App\\tool.exe", "B", "P", "a:b*", "B\\P\\a:b*\\tool.ini"},
+      {"no base folder", "C:\\App\\tool.exe", "", "P", "C", "\\P\\C\\tool.ini"},
+      {"module path without a folder", "tool.exe", "B", "P", "C", "B\\P\\C\\tool.ini"},
+  };
+  for (const Case& c : cases) {
+    fake::reset();
+    fake::state().modulePath = c.modulePath;
+    fake::state().perUserBase = c.base;
+    LauncherContext context;
+    context.productName = c.productName;
+    context.productCode = c.productCode;
+    EXPECT_EQ(getPerUserConfigPath(context, false), c.expected) << c.name;
+    EXPECT_TRUE(fake::state().createdDirectories.empty()) << c.name;
+  }
+}
+
+TEST_F(ConfigFileTest, PerUserPathCreatesTheTwoProductFoldersWhenAsked) {
+  LauncherContext context;
+  context.productName = "App";
+  context.productCode = "{1}";
+  fake::state().perUserBase = "D:\\Roaming";
+  EXPECT_EQ(getPerUserConfigPath(context, true), "D:\\Roaming\\App\\{1}\\tool.ini");
+  EXPECT_EQ(fake::state().createdDirectories,
+            (std::vector<std::string>{"D:\\Roaming\\App", "D:\\Roaming\\App\\{1}"}));
+}
+
+TEST_F(ConfigFileTest, ReadSettingGrowsItsBufferUntilTheValueFits) {
+  struct Case {
+    std::size_t length;
+    std::vector<int> sizes;
+  };
+  const Case cases[] = {
+      {0, {256}},
+      {254, {256}},
+      {255, {256, 512}},
+      {256, {256, 512}},
+      {511, {256, 512, 1024}},
+      {100000, {256, 512, 1024, 2048, 4096, 8192, 16384, 32768, 65536, 131072}},
+  };
+  for (const Case& c : cases) {
+    fake::reset();
+    const std::string value(c.length, 'v');
+    fake::setIni("C:\\App\\tool.ini", "S", "k", value);
+    EXPECT_EQ(readSetting("C:\\App\\tool.ini", "S", "k"), value) << c.length;
+    std::vector<int> sizes;
+    for (const auto& read : fake::state().profileReads) {
+      sizes.push_back(read.second);
+    }
+    EXPECT_EQ(sizes, c.sizes) << c.length;
+  }
+}
+
+TEST_F(ConfigFileTest, ConfigFilePathFollowsTheExecutable) {
+  std::string path;
+  ASSERT_TRUE(getConfigFilePath(path));
+  EXPECT_EQ(path, "C:\\App\\tool.ini");
+  fake::state().modulePath = "C:\\App\\tool";
+  EXPECT_FALSE(getConfigFilePath(path));
+}
+
+}  // namespace
+}  // namespace launcher

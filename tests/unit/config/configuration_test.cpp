@@ -1,0 +1,203 @@
+#include "config/configuration.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/launcher_context.h"
+#include "fakes/fake_platform.h"
+
+namespace launcher {
+namespace {
+
+const char* const kIni = "C:\\App\\tool.ini";
+const char* const kPerUser = "C:\\Users\\u\\AppData\\Roaming\\P\\C\\tool.ini";
+
+class ConfigurationTest : public testing::Test {
+protected:
+  void SetUp() override {
+    fake::reset();
+    fake::setIni(kIni, kRuntimeSection, "Main Class", "com.example.app.Main");
+  }
+
+  // Reads the configuration with one more value set.
+  LauncherContext& readWith(const char* section, const char* key, const std::string& value) {
+    fake::setIni(kIni, section, key, value);
+    testing::internal::CaptureStdout();
+    result = readConfiguration(context());
+    output = testing::internal::GetCapturedStdout();
+    return context();
+  }
+
+  // A fresh context and configuration for the next row of a table.
+  void startOver() {
+    SetUp();
+    owned = std::make_unique<LauncherContext>();
+  }
+
+  std::unique_ptr<LauncherContext> owned = std::make_unique<LauncherContext>();
+  LauncherContext& context() { return *owned; }
+  bool result = false;
+  std::string output;
+};
+
+TEST_F(ConfigurationTest, AMissingMainClassEndsTheReadWithMessage210) {
+  fake::reset();
+  fake::setIni(kIni, kApplicationSection, "Failure Check", "yes");
+  readWith(kRuntimeSection, "Minimum Version", "1.6");
+  EXPECT_FALSE(result);
+  EXPECT_EQ(output, "Error: Main class was not specified in INI file. \n");
+  EXPECT_EQ(context().minimumVersion.toText(), "1.6");
+  EXPECT_FALSE(context().failureCheck) << "keys after Main Class stay unread";
+}
+
+TEST_F(ConfigurationTest, DefaultsWithOnlyAMainClass) {
+  readWith(kRuntimeSection, "Main Class", "com.example.app.Main");
+  ASSERT_TRUE(result);
+  EXPECT_EQ(output, "");
+  EXPECT_EQ(context().mainClass, "com/example/app/Main");
+  EXPECT_EQ(context().minimumVersion.count, 0);
+  EXPECT_EQ(context().maximumVersion.count, 0);
+  EXPECT_EQ(context().maximumVersion.toText(), "0.0.0.0");
+  EXPECT_EQ(context().preferredVersions, std::vector<std::string>{""});
+  EXPECT_EQ(context().jvmType, JvmType::Default);
+  EXPECT_TRUE(context().jdkWanted && context().jreWanted && context().bothKinds);
+  EXPECT_TRUE(context().sunAllowed && context().sunFavored);
+  EXPECT_FALSE(context().jrockitAllowed || context().jrockitFavored);
+  EXPECT_FALSE(context().serviceMode || context().failureCheck || context().overrideWorkingDir);
+}
+
+TEST_F(ConfigurationTest, VersionBounds) {
+  struct Case {
+    const char* key;
+    std::string value;
+    std::string text;
+    int number2;
+    int count;
+  };
+  const Case cases[] = {
+      {"Minimum Version", "any", "0.0.0.0", 0, 4},
+      {"Maximum Version", "any", "0.0.0.0", 65535, 4},
+      {"Maximum Version", "1.6", "1.6", 65535, 2},
+      {"Minimum Version", "1.6", "1.6", 0, 2},
+      {"Minimum Version", "ANY", "0.0.0.0", 0, 0},
+      {"Maximum Version", "Any", "0.0.0.0", 0, 0},
+  };
+  for (const Case& c : cases) {
+    startOver();
+    readWith(kRuntimeSection, c.key, c.value);
+    const JavaVersion& bound =
+        std::string(c.key) == "Minimum Version" ? context().minimumVersion : context().maximumVersion;
+    EXPECT_EQ(bound.toText(), c.text) << c.key << "=" << c.value;
+    EXPECT_EQ(bound.numbers[2], c.number2) << c.key << "=" << c.value;
+    EXPECT_EQ(bound.count, c.count) << c.key << "=" << c.value;
+  }
+}
+
+TEST_F(ConfigurationTest, WordsAndTheirCase) {
+  struct Case {
+    const char* section;
+    const char* key;
+    const char* value;
+    bool (*check)(const LauncherContext&);
+  };
+  const Case cases[] = {
+      {kApplicationSection, "Application Type", "service", [](const LauncherContext& c) { return c.serviceMode; }},
+      {kApplicationSection, "Application Type", "Service", [](const LauncherContext& c) { return !c.serviceMode; }},
+      {kApplicationSection, "Failure Check", "YES", [](const LauncherContext& c) { return c.failureCheck; }},
+      {kApplicationSection, "Failure Check", "yes", [](const LauncherContext& c) { return c.failureCheck; }},
+      {kApplicationSection, "Failure Check", "y", [](const LauncherContext& c) { return !c.failureCheck; }},
+      {kApplicationSection, "Override WorkingDir", "Yes", [](const LauncherContext& c) { return c.overrideWorkingDir; }},
+      {kRuntimeSection, "JVM Type", "server", [](const LauncherContext& c) { return c.jvmType == JvmType::Server; }},
+      {kRuntimeSection, "JVM Type", "favor_server", [](const LauncherContext& c) { return c.jvmType == JvmType::FavorServer; }},
+      {kRuntimeSection, "JVM Type", "Server", [](const LauncherContext& c) { return c.jvmType == JvmType::Default; }},
+  };
+  for (const Case& c : cases) {
+    startOver();
+    readWith(c.section, c.key, c.value);
+    EXPECT_TRUE(c.check(context())) << c.key << "=" << c.value;
+  }
+}
+
+TEST_F(ConfigurationTest, JvmSourceAndVmProviderFlags) {
+  struct SourceCase {
+    const char* value;
+    bool jdk, jre, both;
+  };
+  const SourceCase sources[] = {
+      {"", true, true, true},          {"favor_JRE", false, true, true},
+      {"favor_JDK", true, false, true}, {"only_JRE", false, true, false},
+      {"only_JDK", true, false, false}, {"favor_jre", false, false, false},
+  };
+  for (const SourceCase& c : sources) {
+    startOver();
+    readWith(kRuntimeSection, "JVM Source", c.value);
+    EXPECT_EQ(context().jdkWanted, c.jdk) << c.value;
+    EXPECT_EQ(context().jreWanted, c.jre) << c.value;
+    EXPECT_EQ(context().bothKinds, c.both) << c.value;
+  }
+  struct ProviderCase {
+    const char* value;
+    bool jrockitAllowed, jrockitFavored, sunAllowed, sunFavored;
+  };
+  const ProviderCase providers[] = {
+      {"", false, false, true, true},           {"sun", false, false, true, true},
+      {"JRockit", true, true, false, false},    {"FAVOR_SUN", true, false, true, true},
+      {"favor_jrockit", true, true, true, false}, {"Any", true, false, true, false},
+  };
+  for (const ProviderCase& c : providers) {
+    startOver();
+    readWith(kRuntimeSection, "VM Provider", c.value);
+    EXPECT_EQ(context().jrockitAllowed, c.jrockitAllowed) << c.value;
+    EXPECT_EQ(context().jrockitFavored, c.jrockitFavored) << c.value;
+    EXPECT_EQ(context().sunAllowed, c.sunAllowed) << c.value;
+    EXPECT_EQ(context().sunFavored, c.sunFavored) << c.value;
+  }
+}
+
+TEST_F(ConfigurationTest, JrePathComesFromThePerUserCopyWhenItExists) {
+  fake::setIni(kIni, kProductSection, "Product Name", "P");
+  fake::setIni(kIni, kProductSection, "Product Code", "C");
+  fake::setIni(kIni, kRuntimeSection, "JRE Path", "D:\\shared\\jre");
+
+  readWith(kRuntimeSection, "Main Class", "M");
+  EXPECT_EQ(context().configuredJrePath, "D:\\shared\\jre") << "no per-user copy";
+
+  fake::state().existingFiles.insert(kPerUser);
+  readWith(kRuntimeSection, "Main Class", "M");
+  EXPECT_EQ(context().configuredJrePath, "") << "a per-user copy without the key still wins";
+
+  fake::setIni(kPerUser, kRuntimeSection, "JRE Path", "E:\\mine\\");
+  readWith(kRuntimeSection, "Main Class", "M");
+  EXPECT_EQ(context().configuredJrePath, "E:\\mine\\");
+
+  readWith(kApplicationSection, "Application Type", "service");
+  EXPECT_EQ(context().configuredJrePath, "D:\\shared\\jre") << "a service never reads the copy";
+
+  fake::setIni(kIni, kApplicationSection, "Application Type", "");
+  fake::state().ntPlatform = false;
+  readWith(kRuntimeSection, "Main Class", "M");
+  EXPECT_EQ(context().configuredJrePath, "D:\\shared\\jre") << "not the NT platform";
+}
+
+TEST(SplitList, KeepsEmptyPiecesAndDoesNotTrim) {
+  struct Case {
+    std::string text;
+    std::vector<std::string> pieces;
+  };
+  const Case cases[] = {
+      {"", {""}},
+      {"1.6", {"1.6"}},
+      {"1.6;;1.5;", {"1.6", "", "1.5", ""}},
+      {";", {"", ""}},
+      {" 1.6 ; 1.5", {" 1.6 ", " 1.5"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(splitList(c.text, ";"), c.pieces) << c.text;
+  }
+}
+
+}  // namespace
+}  // namespace launcher
