@@ -57,8 +57,8 @@ std::string getPerUserConfigPath(const LauncherContext& context, bool createFold
     return {};
   }
   const char separator = platform::kDirSeparator;
-  std::string path = platform::perUserBaseFolder() + separator +
-                     withoutFolderNameCharacters(context.productName);
+  std::string path =
+      platform::perUserBaseFolder() + separator + withoutFolderNameCharacters(context.productName);
   if (createFolders) {
     platform::createDirectory(path);
   }

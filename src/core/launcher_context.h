@@ -29,6 +29,8 @@ struct LauncherContext {
   ~LauncherContext();
   LauncherContext(const LauncherContext&) = delete;
   LauncherContext& operator=(const LauncherContext&) = delete;
+  LauncherContext(LauncherContext&&) = delete;
+  LauncherContext& operator=(LauncherContext&&) = delete;
 
   // The start-up sequence. False means the start failed (its diagnostic is
   // printed); true means run() goes on, also for a second instance.

@@ -21,7 +21,7 @@ std::string formatVarargs(const char* format, ...) {
   std::string text;
   if (length > 0) {
     text.resize(static_cast<std::size_t>(length) + 1);
-    std::vsnprintf(text.data(), text.size(), format, produce);
+    (void)std::vsnprintf(text.data(), text.size(), format, produce);
     text.resize(static_cast<std::size_t>(length));
   }
   va_end(produce);
@@ -47,8 +47,8 @@ std::string formatText(const std::string& format, const char* first, const char*
 void printError(const std::string& text) {
   // One write per frame keeps frames whole when several threads report.
   std::string frame = "Error: " + text + " \n";
-  std::fwrite(frame.data(), 1, frame.size(), stdout);
-  std::fflush(stdout);
+  (void)std::fwrite(frame.data(), 1, frame.size(), stdout);
+  (void)std::fflush(stdout);
 }
 
 }  // namespace launcher

@@ -22,6 +22,14 @@ bool configFilePathFor(const std::string& modulePath, std::string& configPath);
 // the environment does not name one.
 std::string perUserBaseFolder();
 
+// Where a runtime home keeps the VM library of one VM kind ("server",
+// "client", ...), relative to the home: bin\server\jvm.dll on Windows,
+// lib/server/libjvm.so on Linux.
+std::string vmLibraryLocation(const std::string& vmKind);
+
+// The file whose presence makes a folder a runtime home, relative to it.
+std::string runtimeMarkerLocation();
+
 // The folder that holds `path`, in the form the OS accepts as a current
 // directory; false when `path` names no folder.
 bool parentFolder(const std::string& path, std::string& folder);

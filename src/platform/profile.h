@@ -13,7 +13,8 @@ namespace launcher::platform {
 // stored. A missing file, section or key stores an empty value.
 //
 //   std::string value;
-//   if (readProfileString(file, "Application", "Output File", value, 256) == 255) { /* maybe cut */ }
+//   if (readProfileString(file, "Application", "Output File", value, 256) == 255) { /* maybe cut */
+//   }
 int readProfileString(const std::string& filePath, const std::string& section,
                       const std::string& key, std::string& value, int bufferSize);
 

@@ -11,6 +11,8 @@ public:
   ~SharedMemory() { release(); }
   SharedMemory(const SharedMemory&) = delete;
   SharedMemory& operator=(const SharedMemory&) = delete;
+  SharedMemory(SharedMemory&&) = delete;
+  SharedMemory& operator=(SharedMemory&&) = delete;
 
   void* view() const { return view_; }
   bool isOpen() const { return handle_ != 0; }

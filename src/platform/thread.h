@@ -14,6 +14,8 @@ public:
   ~Thread();
   Thread(const Thread&) = delete;
   Thread& operator=(const Thread&) = delete;
+  Thread(Thread&&) = delete;
+  Thread& operator=(Thread&&) = delete;
 
   // Starts `entry(argument)` on a new thread; a stack size of 0 takes the
   // executable's default.

@@ -55,7 +55,7 @@ std::string JavaVersion::toText() const {
   std::string text;
   for (int position = 0; position <= last; ++position) {
     char piece[16];
-    std::snprintf(piece, sizeof piece, position == 0 ? "%d" : ".%d", numbers[position]);
+    (void)std::snprintf(piece, sizeof piece, position == 0 ? "%d" : ".%d", numbers[position]);
     text += piece;
   }
   return text;

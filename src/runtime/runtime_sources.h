@@ -8,12 +8,13 @@
 
 namespace launcher {
 
-// True and `home` (ending in a separator) when the executable's folder or
-// its jre subfolder holds a runtime.
+// True and `home` (ending in a separator) when the executable's folder, or
+// else its jre subfolder, holds a runtime.
 bool findPrivateRuntime(const LauncherContext& context, std::string& home);
 
 // The full path of the VM library below `home` that fits `jvmType`; empty
-// when none fits.
-std::string chooseJvmLibrary(const std::string& home, JvmType jvmType);
+// when none fits. When one is found, `isServer` (if given) tells whether it
+// is the server VM.
+std::string chooseJvmLibrary(const std::string& home, JvmType jvmType, bool* isServer = nullptr);
 
 }  // namespace launcher

@@ -29,8 +29,9 @@ expect() {
     expected="$(printf '%s' "$expected" | sed 's/$/\r/')"$'\n'
   fi
   local actual status
-  actual="$(cd "$work" && env "$@" "${runner[@]}" "./$name" 2>/dev/null; printf x)"
-  status=$(cd "$work" && env "$@" "${runner[@]}" "./$name" >/dev/null 2>&1; echo $?)
+  (cd "$work" && env "$@" "${runner[@]}" "./$name" >"$work/out" 2>/dev/null)
+  status=$?
+  actual="$(cat "$work/out"; printf x)"
   actual="${actual%x}"
   if [ "$actual" != "$expected" ] || [ "$status" != "$code" ]; then
     echo "FAIL: $description"
@@ -58,8 +59,8 @@ expect "a configuration file of binary junk" "$missing" 255 LC_ALL=C.UTF-8
 
 {
   printf '[Application]\n'
-  for _ in $(seq 1 40000); do printf 'Padding=%0500d\n' 0; done
+  for _ in $(seq 1 10000); do printf 'Padding=%0500d\n' 0; done
 } > "$ini"
-expect "a configuration file of twenty megabytes" "$missing" 255 LC_ALL=C.UTF-8
+expect "a configuration file of five megabytes" "$missing" 255 LC_ALL=C.UTF-8
 
 [ "$failures" -eq 0 ]

@@ -86,6 +86,10 @@ bool parentFolder(const std::string& path, std::string& folder) {
   return true;
 }
 
+std::string vmLibraryLocation(const std::string& vmKind) { return "bin\\" + vmKind + "\\jvm.dll"; }
+
+std::string runtimeMarkerLocation() { return "bin\\java.dll"; }
+
 bool fileExists(const std::string& path) { return fake::state().existingFiles.count(path) > 0; }
 
 bool createDirectory(const std::string& path) {
@@ -122,9 +126,12 @@ std::string messageText(int id) {
     const MessageTableEntry& entry = kMessageTable[i];
     if (entry.id == id) {
       switch (fake::state().language) {
-        case fake::Language::German: return entry.german;
-        case fake::Language::Spanish: return entry.spanish;
-        case fake::Language::English: return entry.english;
+        case fake::Language::German:
+          return entry.german;
+        case fake::Language::Spanish:
+          return entry.spanish;
+        case fake::Language::English:
+          return entry.english;
       }
     }
   }

@@ -117,7 +117,8 @@ TEST_F(ProfileTest, CutsLongValuesToTheBufferAndReportsTheCut) {
     const std::string value(length, 'v');
     const std::string file = write("[S]\nkey=" + value + "\n");
     std::string read;
-    EXPECT_EQ(readProfileString(file, "S", "key", read, 256), length >= 255 ? 255 : static_cast<int>(length))
+    EXPECT_EQ(readProfileString(file, "S", "key", read, 256),
+              length >= 255 ? 255 : static_cast<int>(length))
         << length;
     EXPECT_EQ(read, value.substr(0, 255)) << length;
     EXPECT_EQ(readProfileString(file, "S", "key", read, static_cast<int>(length) + 1),

@@ -1,5 +1,6 @@
 #include "platform/posix/ini_file.h"
 
+#include <string_view>
 #include <vector>
 
 #include "core/text.h"
@@ -9,6 +10,14 @@ namespace launcher::platform {
 namespace {
 
 constexpr const char* kBlanks = " \t\v\f\r\n";
+
+std::string_view trimmedView(std::string_view text) {
+  const std::size_t begin = text.find_first_not_of(kBlanks);
+  if (begin == std::string_view::npos) {
+    return {};
+  }
+  return text.substr(begin, text.find_last_not_of(kBlanks) - begin + 1);
+}
 
 std::string trimmed(const std::string& text) {
   const std::size_t begin = text.find_first_not_of(kBlanks);
@@ -107,18 +116,34 @@ bool findSection(const std::string& content, const std::vector<Line>& lines,
 
 std::string findIniValue(const std::string& content, const std::string& section,
                          const std::string& key) {
-  const std::vector<Line> lines = splitLines(content);
-  std::size_t first = 0;
-  std::size_t last = 0;
-  if (!findSection(content, lines, section, first, last)) {
-    return {};
-  }
-  for (std::size_t i = first; i < last; ++i) {
-    std::string name;
-    std::string value;
-    const std::string text = lineText(content, lines[i]);
-    if (!text.empty() && keyOfLine(text, name, value) && equalsIgnoringCase(name, key)) {
-      return withoutEnclosingQuotes(value);
+  // One pass that stops at the first match, without copying lines: the
+  // start-up reads a dozen keys, and a file may be large.
+  const std::string_view text(content);
+  bool inside = section.empty();
+  std::size_t position = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+  while (position < text.size()) {
+    std::size_t end = text.find_first_of("\r\n", position);
+    if (end == std::string_view::npos) {
+      end = text.size();
+    }
+    std::string_view line = text.substr(position, end - position);
+    position = text.compare(end, 2, "\r\n") == 0 ? end + 2 : end + 1;
+    line = line.substr(0, line.find('\0'));
+    line = trimmedView(line);
+    if (!line.empty() && line.front() == '[' && line.find(']') != std::string_view::npos) {
+      if (inside) {
+        return {};
+      }
+      inside =
+          equalsIgnoringCase(std::string(trimmedView(line.substr(1, line.find(']') - 1))), section);
+    } else if (inside && !line.empty()) {
+      const std::size_t equals = line.find('=');
+      const std::string_view name = trimmedView(line.substr(0, equals));
+      if (name.size() == key.size() && equalsIgnoringCase(std::string(name), key)) {
+        return equals == std::string_view::npos
+                   ? std::string()
+                   : withoutEnclosingQuotes(std::string(trimmedView(line.substr(equals + 1))));
+      }
     }
   }
   return {};

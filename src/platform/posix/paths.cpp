@@ -28,6 +28,10 @@ std::string perUserBaseFolder() {
   return home != nullptr && home[0] != '\0' ? std::string(home) + "/.config" : std::string();
 }
 
+std::string vmLibraryLocation(const std::string& vmKind) { return "lib/" + vmKind + "/libjvm.so"; }
+
+std::string runtimeMarkerLocation() { return "lib/libjava.so"; }
+
 bool parentFolder(const std::string& path, std::string& folder) {
   const std::size_t slash = path.rfind('/');
   if (slash == std::string::npos) {

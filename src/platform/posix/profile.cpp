@@ -1,7 +1,7 @@
 #include "platform/profile.h"
 
+#include <cstdio>
 #include <fstream>
-#include <iterator>
 
 #include "platform/posix/ini_file.h"
 
@@ -10,11 +10,17 @@ namespace launcher::platform {
 namespace {
 
 bool readWholeFile(const std::string& path, std::string& content) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) {
     return false;
   }
-  content.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  content.clear();
+  char chunk[65536];
+  std::size_t length = 0;
+  while ((length = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
+    content.append(chunk, length);
+  }
+  (void)std::fclose(file);
   return true;
 }
 

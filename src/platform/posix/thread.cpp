@@ -40,7 +40,7 @@ bool Thread::start(Entry entry, void* argument, std::size_t stackSize) {
   if (!started) {
     return false;
   }
-  start.release();
+  (void)start.release();  // the new thread owns it now
   handle_ = static_cast<std::uintptr_t>(thread);
   return true;
 }

@@ -32,8 +32,8 @@ std::string messageText(int id) {
   // Asking in the neutral language lets Windows choose the table in the
   // calling thread's language, with its own fallback when that is missing.
   const HMODULE module = GetModuleHandleA(nullptr);
-  if (FindResourceExA(module, MAKEINTRESOURCEA(6), blockName, MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL)) ==
-      nullptr) {
+  if (FindResourceExA(module, MAKEINTRESOURCEA(6), blockName,
+                      MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL)) == nullptr) {
     return {};
   }
   const HRSRC resource = FindResourceA(module, blockName, MAKEINTRESOURCEA(6));
@@ -41,10 +41,12 @@ std::string messageText(int id) {
   const auto* block = static_cast<const WCHAR*>(loaded != nullptr ? LockResource(loaded) : nullptr);
   const WCHAR* text = nullptr;
   int length = 0;
-  if (block == nullptr || !findEntry(block, SizeofResource(module, resource), id % 16, text, length)) {
+  if (block == nullptr ||
+      !findEntry(block, SizeofResource(module, resource), id % 16, text, length)) {
     return {};
   }
-  const int bytes = WideCharToMultiByte(CP_THREAD_ACP, 0, text, length, nullptr, 0, nullptr, nullptr);
+  const int bytes =
+      WideCharToMultiByte(CP_THREAD_ACP, 0, text, length, nullptr, 0, nullptr, nullptr);
   std::string result(static_cast<std::size_t>(bytes > 0 ? bytes : 0), '\0');
   if (bytes > 0) {
     WideCharToMultiByte(CP_THREAD_ACP, 0, text, length, result.data(), bytes, nullptr, nullptr);

@@ -28,6 +28,10 @@ std::string perUserBaseFolder() {
   return length == 0 || length >= MAX_PATH ? std::string() : std::string(buffer, length);
 }
 
+std::string vmLibraryLocation(const std::string& vmKind) { return "bin\\" + vmKind + "\\jvm.dll"; }
+
+std::string runtimeMarkerLocation() { return "bin\\java.dll"; }
+
 // For an executable in a drive's root (C:\x.exe) the folder is the root
 // itself: the bare drive "C:" would mean that drive's current directory.
 bool parentFolder(const std::string& path, std::string& folder) {

@@ -29,12 +29,13 @@ bool Thread::start(Entry entry, void* argument, std::size_t stackSize) {
   auto start = std::make_unique<Start>(Start{entry, argument});
   // The size is the stack's reservation, not its first commit, so that it
   // means the same as the VM's -Xss.
-  const HANDLE thread = CreateThread(nullptr, stackSize, threadMain, start.get(),
-                                     stackSize > 0 ? STACK_SIZE_PARAM_IS_A_RESERVATION : 0, nullptr);
+  const HANDLE thread =
+      CreateThread(nullptr, stackSize, threadMain, start.get(),
+                   stackSize > 0 ? STACK_SIZE_PARAM_IS_A_RESERVATION : 0, nullptr);
   if (thread == nullptr) {
     return false;
   }
-  start.release();
+  (void)start.release();  // the new thread owns it now
   handle_ = reinterpret_cast<std::uintptr_t>(thread);
   return true;
 }

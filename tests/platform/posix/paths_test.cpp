@@ -83,7 +83,10 @@ TEST(PosixMessages, LanguageComesFromTheLocaleVariablesInOrder) {
   EXPECT_EQ(messageText(210), "Main class in der INI-Datei nicht spezifiziert.");
   {
     ScopedEnv spanish("LC_MESSAGES", "es_ES.UTF-8");
-    EXPECT_EQ(messageText(208), "no obtuvo la via del m\xC3\xB3" "dulo") << "UTF-8";
+    EXPECT_EQ(messageText(208),
+              "no obtuvo la via del m\xC3\xB3"
+              "dulo")
+        << "UTF-8";
     ScopedEnv english("LC_ALL", "C.UTF-8");
     EXPECT_EQ(messageText(210), "Main class was not specified in INI file.");
   }
@@ -101,7 +104,8 @@ TEST(PosixProfile, AWriteLeavesEveryOtherLineByteForByte) {
   std::ofstream(file, std::ios::binary) << before;
   ASSERT_TRUE(writeProfileString(file.string(), "java runtime environment", "JRE Path", "/jre/"));
   ASSERT_TRUE(writeProfileString(file.string(), "Application", "Error File", "err.txt"));
-  ASSERT_TRUE(writeProfileString(file.string(), "Java Runtime Environment", "Minimum Version", "17"));
+  ASSERT_TRUE(
+      writeProfileString(file.string(), "Java Runtime Environment", "Minimum Version", "17"));
   std::stringstream after;
   after << std::ifstream(file, std::ios::binary).rdbuf();
   EXPECT_EQ(after.str(),

@@ -88,7 +88,10 @@ TEST(WindowsMessages, TextsComeInTheThreadsLanguageAndCodePage) {
   SetThreadLocale(MAKELCID(0x407, SORT_DEFAULT));
   EXPECT_EQ(messageText(210), "Main class in der INI-Datei nicht spezifiziert.");
   SetThreadLocale(MAKELCID(0xc0a, SORT_DEFAULT));
-  EXPECT_EQ(messageText(208), "no obtuvo la via del m\xF3" "dulo") << "code page 1252";
+  EXPECT_EQ(messageText(208),
+            "no obtuvo la via del m\xF3"
+            "dulo")
+      << "code page 1252";
   SetThreadLocale(MAKELCID(0x409, SORT_DEFAULT));
   EXPECT_EQ(messageText(203), "JNI exception: %s\nReason: %s.\n");
   EXPECT_EQ(messageText(204), "");

@@ -37,8 +37,10 @@ TEST_F(ConfigFileTest, PerUserPathIsBaseProductNameProductCodeAndFileName) {
   const Case cases[] = {
       {"documented example", "C:\\App\\tool.exe", "C:\\Users\\u\\AppData\\Roaming", "My App: 1.0",
        "{1234}", "C:\\Users\\u\\AppData\\Roaming\\My App 1.0\\{1234}\\tool.ini"},
-      {"only the last extension goes", "C:\\App\\tool.beta.exe", "B", "P", "C", "B\\P\\C\\tool.beta.ini"},
-      {"dots in folder names do not count", "C:\\My.Apps\\tool", "B", "P", "C", "B\\P\\C\\tool.ini"},
+      {"only the last extension goes", "C:\\App\\tool.beta.exe", "B", "P", "C",
+       "B\\P\\C\\tool.beta.ini"},
+      {"dots in folder names do not count", "C:\\My.Apps\\tool", "B", "P", "C",
+       "B\\P\\C\\tool.ini"},
       {"every removed character", "C:\\App\\tool.exe", "B", "a\\b?c\"d|e>f<g:h/i*j", "C",
        "B\\abcdefghij\\C\\tool.ini"},
       {"name of removed characters only", "C:\\App\\tool.exe", "B", "\\?\"|><:/*", "C",

@@ -78,18 +78,15 @@ TEST_F(ConfigurationTest, VersionBounds) {
     int count;
   };
   const Case cases[] = {
-      {"Minimum Version", "any", "0.0.0.0", 0, 4},
-      {"Maximum Version", "any", "0.0.0.0", 65535, 4},
-      {"Maximum Version", "1.6", "1.6", 65535, 2},
-      {"Minimum Version", "1.6", "1.6", 0, 2},
-      {"Minimum Version", "ANY", "0.0.0.0", 0, 0},
-      {"Maximum Version", "Any", "0.0.0.0", 0, 0},
+      {"Minimum Version", "any", "0.0.0.0", 0, 4}, {"Maximum Version", "any", "0.0.0.0", 65535, 4},
+      {"Maximum Version", "1.6", "1.6", 65535, 2}, {"Minimum Version", "1.6", "1.6", 0, 2},
+      {"Minimum Version", "ANY", "0.0.0.0", 0, 0}, {"Maximum Version", "Any", "0.0.0.0", 0, 0},
   };
   for (const Case& c : cases) {
     startOver();
     readWith(kRuntimeSection, c.key, c.value);
-    const JavaVersion& bound =
-        std::string(c.key) == "Minimum Version" ? context().minimumVersion : context().maximumVersion;
+    const JavaVersion& bound = std::string(c.key) == "Minimum Version" ? context().minimumVersion
+                                                                       : context().maximumVersion;
     EXPECT_EQ(bound.toText(), c.text) << c.key << "=" << c.value;
     EXPECT_EQ(bound.numbers[2], c.number2) << c.key << "=" << c.value;
     EXPECT_EQ(bound.count, c.count) << c.key << "=" << c.value;
@@ -104,15 +101,24 @@ TEST_F(ConfigurationTest, WordsAndTheirCase) {
     bool (*check)(const LauncherContext&);
   };
   const Case cases[] = {
-      {kApplicationSection, "Application Type", "service", [](const LauncherContext& c) { return c.serviceMode; }},
-      {kApplicationSection, "Application Type", "Service", [](const LauncherContext& c) { return !c.serviceMode; }},
-      {kApplicationSection, "Failure Check", "YES", [](const LauncherContext& c) { return c.failureCheck; }},
-      {kApplicationSection, "Failure Check", "yes", [](const LauncherContext& c) { return c.failureCheck; }},
-      {kApplicationSection, "Failure Check", "y", [](const LauncherContext& c) { return !c.failureCheck; }},
-      {kApplicationSection, "Override WorkingDir", "Yes", [](const LauncherContext& c) { return c.overrideWorkingDir; }},
-      {kRuntimeSection, "JVM Type", "server", [](const LauncherContext& c) { return c.jvmType == JvmType::Server; }},
-      {kRuntimeSection, "JVM Type", "favor_server", [](const LauncherContext& c) { return c.jvmType == JvmType::FavorServer; }},
-      {kRuntimeSection, "JVM Type", "Server", [](const LauncherContext& c) { return c.jvmType == JvmType::Default; }},
+      {kApplicationSection, "Application Type", "service",
+       [](const LauncherContext& c) { return c.serviceMode; }},
+      {kApplicationSection, "Application Type", "Service",
+       [](const LauncherContext& c) { return !c.serviceMode; }},
+      {kApplicationSection, "Failure Check", "YES",
+       [](const LauncherContext& c) { return c.failureCheck; }},
+      {kApplicationSection, "Failure Check", "yes",
+       [](const LauncherContext& c) { return c.failureCheck; }},
+      {kApplicationSection, "Failure Check", "y",
+       [](const LauncherContext& c) { return !c.failureCheck; }},
+      {kApplicationSection, "Override WorkingDir", "Yes",
+       [](const LauncherContext& c) { return c.overrideWorkingDir; }},
+      {kRuntimeSection, "JVM Type", "server",
+       [](const LauncherContext& c) { return c.jvmType == JvmType::Server; }},
+      {kRuntimeSection, "JVM Type", "favor_server",
+       [](const LauncherContext& c) { return c.jvmType == JvmType::FavorServer; }},
+      {kRuntimeSection, "JVM Type", "Server",
+       [](const LauncherContext& c) { return c.jvmType == JvmType::Default; }},
   };
   for (const Case& c : cases) {
     startOver();
@@ -127,7 +133,7 @@ TEST_F(ConfigurationTest, JvmSourceAndVmProviderFlags) {
     bool jdk, jre, both;
   };
   const SourceCase sources[] = {
-      {"", true, true, true},          {"favor_JRE", false, true, true},
+      {"", true, true, true},           {"favor_JRE", false, true, true},
       {"favor_JDK", true, false, true}, {"only_JRE", false, true, false},
       {"only_JDK", true, false, false}, {"favor_jre", false, false, false},
   };
@@ -143,9 +149,12 @@ TEST_F(ConfigurationTest, JvmSourceAndVmProviderFlags) {
     bool jrockitAllowed, jrockitFavored, sunAllowed, sunFavored;
   };
   const ProviderCase providers[] = {
-      {"", false, false, true, true},           {"sun", false, false, true, true},
-      {"JRockit", true, true, false, false},    {"FAVOR_SUN", true, false, true, true},
-      {"favor_jrockit", true, true, true, false}, {"Any", true, false, true, false},
+      {"", false, false, true, true},
+      {"sun", false, false, true, true},
+      {"JRockit", true, true, false, false},
+      {"FAVOR_SUN", true, false, true, true},
+      {"favor_jrockit", true, true, true, false},
+      {"Any", true, false, true, false},
   };
   for (const ProviderCase& c : providers) {
     startOver();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "config/configuration.h"
@@ -73,6 +74,41 @@ TEST_F(LauncherContextTest, NoRuntimeAndACancelledDialogFailSilently) {
   EXPECT_EQ(output, "");
   EXPECT_TRUE(context.jvmLibraryPath.empty());
   EXPECT_TRUE(fake::state().writes.empty());
+}
+
+TEST_F(LauncherContextTest, RuntimeSourcesAreTriedInOrderUntilOneHoldsAFittingLibrary) {
+  struct Case {
+    const char* name;
+    const char* jrePath;
+    const char* jvmType;
+    std::set<std::string> files;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"configured folder gets its separator and wins", "D:\\jre6", "",
+       {"D:\\jre6\\bin\\client\\jvm.dll", "C:\\App\\jre\\bin\\java.dll",
+        "C:\\App\\jre\\bin\\client\\jvm.dll"},
+       "D:\\jre6\\bin\\client\\jvm.dll"},
+      {"configured folder without a library falls through", "D:\\jre6\\", "",
+       {"C:\\App\\jre\\bin\\java.dll", "C:\\App\\jre\\bin\\client\\jvm.dll"},
+       "C:\\App\\jre\\bin\\client\\jvm.dll"},
+      {"private runtime without a server VM for a server request", "", "server",
+       {"C:\\App\\jre\\bin\\java.dll", "C:\\App\\jre\\bin\\client\\jvm.dll"}, ""},
+      {"private runtime in the executable's own folder", "", "favor_server",
+       {"C:\\App\\bin\\java.dll", "C:\\App\\bin\\server\\jvm.dll"},
+       "C:\\App\\bin\\server\\jvm.dll"},
+  };
+  for (const Case& c : cases) {
+    fake::reset();
+    fake::setIni("C:\\App\\tool.ini", kRuntimeSection, "Main Class", "Main");
+    fake::setIni("C:\\App\\tool.ini", kRuntimeSection, "JRE Path", c.jrePath);
+    fake::setIni("C:\\App\\tool.ini", kRuntimeSection, "JVM Type", c.jvmType);
+    fake::state().existingFiles = c.files;
+    LauncherContext context;
+    EXPECT_EQ(initialize(context), !c.expected.empty()) << c.name;
+    EXPECT_EQ(context.jvmLibraryPath, c.expected) << c.name;
+    EXPECT_EQ(output, "") << c.name;
+  }
 }
 
 }  // namespace

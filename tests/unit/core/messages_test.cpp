@@ -29,11 +29,12 @@ TEST(PrintError, ATextEndingInALineFeedLeavesALineWithOneBlank) {
   fake::reset();
   const std::string text =
       formatText(loadMessage(kMsgWindowsException), loadMessage(kMsgModulePathFailed).c_str(), 5);
-  EXPECT_EQ(printed(text), "Error: Windows exception: failed to get the module path (errno = 5).\n \n");
+  EXPECT_EQ(printed(text),
+            "Error: Windows exception: failed to get the module path (errno = 5).\n \n");
 
-  const std::string vm = formatText(loadMessage(kMsgJniException),
-                                    loadMessage(kMsgCreateVmFailed).c_str(),
-                                    loadMessage(kMsgReasonMemory).c_str());
+  const std::string vm =
+      formatText(loadMessage(kMsgJniException), loadMessage(kMsgCreateVmFailed).c_str(),
+                 loadMessage(kMsgReasonMemory).c_str());
   EXPECT_EQ(printed(vm),
             "Error: JNI exception: failed to create the Java VM\nReason: not enough memory.\n \n");
 }
@@ -44,7 +45,9 @@ TEST(LoadMessage, FollowsTheLanguageAndYieldsNothingForUnknownIds) {
   fake::state().language = fake::Language::German;
   EXPECT_EQ(loadMessage(kMsgNoMainClass), "Main class in der INI-Datei nicht spezifiziert.");
   fake::state().language = fake::Language::Spanish;
-  EXPECT_EQ(loadMessage(kMsgModulePathFailed), "no obtuvo la via del m\xC3\xB3" "dulo");
+  EXPECT_EQ(loadMessage(kMsgModulePathFailed),
+            "no obtuvo la via del m\xC3\xB3"
+            "dulo");
   EXPECT_EQ(loadMessage(204), "");
   EXPECT_EQ(loadMessage(231), "");
 }

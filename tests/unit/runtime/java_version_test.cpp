@@ -57,11 +57,11 @@ TEST(JavaVersionToText, DropsTrailingZerosAndOpenFillers) {
     const char* text;
   };
   const Case cases[] = {
-      {numbers(1, 6, 0, 3), "1.6.0.3"},         {numbers(1, 6, 0, 0), "1.6"},
-      {numbers(1, 0, 0, 0), "1.0"},             {numbers(1, 6, 65535, 65535), "1.6"},
-      {numbers(1, 0, 0, 3), "1.0.0.3"},         {numbers(0, 0, 0, 5), "0.0.0.5"},
-      {numbers(0, 0, 0, 0), "0.0.0.0"},         {numbers(65535, 65535, 65535, 65535), "0.0.0.0"},
-      {numbers(65535, 0, 0, 0), "0.0.0.0"},     {numbers(25, 0, 0, 0), "25.0"},
+      {numbers(1, 6, 0, 3), "1.6.0.3"},     {numbers(1, 6, 0, 0), "1.6"},
+      {numbers(1, 0, 0, 0), "1.0"},         {numbers(1, 6, 65535, 65535), "1.6"},
+      {numbers(1, 0, 0, 3), "1.0.0.3"},     {numbers(0, 0, 0, 5), "0.0.0.5"},
+      {numbers(0, 0, 0, 0), "0.0.0.0"},     {numbers(65535, 65535, 65535, 65535), "0.0.0.0"},
+      {numbers(65535, 0, 0, 0), "0.0.0.0"}, {numbers(25, 0, 0, 0), "25.0"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(c.value.toText(), c.text);
@@ -96,10 +96,16 @@ TEST(JavaVersionPreferred, MatchesAsFarAsTheEntryWent) {
     bool matches;
   };
   const Case cases[] = {
-      {"1.6", "1.6", true},          {"1.6.0_03", "1.6", true},  {"1", "1.6", false},
-      {"1.7.0", "1", true},          {"1.6.0_03", "1.6.0_03", true},
-      {"1.6.0_04", "1.6.0_03", false}, {"1.6.0", "1.6.0_00", true},
-      {"1.6", "", false},            {"", "", true},             {"any", "none", true},
+      {"1.6", "1.6", true},
+      {"1.6.0_03", "1.6", true},
+      {"1", "1.6", false},
+      {"1.7.0", "1", true},
+      {"1.6.0_03", "1.6.0_03", true},
+      {"1.6.0_04", "1.6.0_03", false},
+      {"1.6.0", "1.6.0_00", true},
+      {"1.6", "", false},
+      {"", "", true},
+      {"any", "none", true},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(JavaVersion::matchesPreferred(version(c.runtime), version(c.preferred)), c.matches)

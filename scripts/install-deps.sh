@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Installs what building and testing the launcher needs on Debian, skipping
+# what is already there. Run as root (or through sudo).
+set -euo pipefail
+packages=(
+  cmake ninja-build g++ python3 git
+  googletest libgtest-dev
+  openjdk-17-jdk-headless
+  g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
+  binutils-mingw-w64-x86-64 binutils-mingw-w64-i686
+  wine wine64 xvfb xdotool
+  clang-format clang-tidy
+)
+missing=()
+for package in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$package")
+  fi
+done
+if [ "${#missing[@]}" -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -q
+  apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi

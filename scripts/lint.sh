@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# lint.sh format|tidy: checks the project's C++ with clang-format, or with
+# clang-tidy against the Linux build's compile commands.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+case "${1:-}" in
+  format)
+    git ls-files '*.cpp' '*.h' | grep -v '/jni_md.h$' | xargs clang-format --dry-run --Werror
+    echo "clang-format: clean"
+    ;;
+  tidy)
+    [ -f build/linux/compile_commands.json ] || { echo "build the linux preset first" >&2; exit 1; }
+    git ls-files 'src/*.cpp' | grep -v '^src/platform/windows/' |
+      xargs -P "$(nproc)" -n 4 clang-tidy -p build/linux --quiet 2>/dev/null
+    echo "clang-tidy: clean"
+    ;;
+  *)
+    echo "usage: $0 format|tidy" >&2
+    exit 2
+    ;;
+esac

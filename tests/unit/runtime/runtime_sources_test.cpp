@@ -1,0 +1,71 @@
+#include "runtime/runtime_sources.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "fakes/fake_platform.h"
+
+namespace launcher {
+namespace {
+
+TEST(ChooseJvmLibrary, PicksByJvmTypeInTheDocumentedOrder) {
+  const std::string home = "C:\\jre\\";
+  struct Case {
+    std::set<std::string> present;  // VM kinds whose library exists
+    JvmType type;
+    std::string expected;  // VM kind chosen, empty for none
+  };
+  const Case cases[] = {
+      {{"server"}, JvmType::Server, "server"},
+      {{"client"}, JvmType::Server, ""},
+      {{"server", "client"}, JvmType::FavorServer, "server"},
+      {{"client"}, JvmType::FavorServer, "client"},
+      {{"server"}, JvmType::Default, "server"},
+      {{"client", "server"}, JvmType::Default, "client"},
+      {{"classic", "hotspot"}, JvmType::Default, "classic"},
+      {{"hotspot", "server"}, JvmType::Default, "hotspot"},
+      {{"jrockit"}, JvmType::Default, "jrockit"},
+      {{"jrockit"}, JvmType::FavorServer, "jrockit"},
+      {{"jrockit"}, JvmType::Server, ""},
+      {{}, JvmType::Default, ""},
+  };
+  for (const Case& c : cases) {
+    fake::reset();
+    for (const std::string& kind : c.present) {
+      fake::state().existingFiles.insert(home + "bin\\" + kind + "\\jvm.dll");
+    }
+    bool isServer = false;
+    const std::string chosen = chooseJvmLibrary(home, c.type, &isServer);
+    const std::string expected = c.expected.empty() ? "" : home + "bin\\" + c.expected + "\\jvm.dll";
+    EXPECT_EQ(chosen, expected) << static_cast<int>(c.type) << " with " << c.present.size();
+    if (!chosen.empty()) {
+      EXPECT_EQ(isServer, c.expected == "server") << chosen;
+    }
+  }
+}
+
+TEST(FindPrivateRuntime, TheExecutablesFolderComesBeforeItsJreSubfolder) {
+  struct Case {
+    std::set<std::string> markers;
+    bool found;
+    std::string home;
+  };
+  const Case cases[] = {
+      {{"C:\\App\\bin\\java.dll", "C:\\App\\jre\\bin\\java.dll"}, true, "C:\\App\\"},
+      {{"C:\\App\\jre\\bin\\java.dll"}, true, "C:\\App\\jre\\"},
+      {{"C:\\App\\jre\\bin\\client\\jvm.dll"}, false, ""},
+  };
+  for (const Case& c : cases) {
+    fake::reset();
+    fake::state().existingFiles = c.markers;
+    const LauncherContext context;
+    std::string home;
+    EXPECT_EQ(findPrivateRuntime(context, home), c.found);
+    EXPECT_EQ(home, c.home);
+  }
+}
+
+}  // namespace
+}  // namespace launcher
