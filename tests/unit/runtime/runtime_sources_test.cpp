@@ -38,7 +38,8 @@ TEST(ChooseJvmLibrary, PicksByJvmTypeInTheDocumentedOrder) {
     }
     bool isServer = false;
     const std::string chosen = chooseJvmLibrary(home, c.type, &isServer);
-    const std::string expected = c.expected.empty() ? "" : home + "bin\\" + c.expected + "\\jvm.dll";
+    const std::string expected =
+        c.expected.empty() ? "" : home + "bin\\" + c.expected + "\\jvm.dll";
     EXPECT_EQ(chosen, expected) << static_cast<int>(c.type) << " with " << c.present.size();
     if (!chosen.empty()) {
       EXPECT_EQ(isServer, c.expected == "server") << chosen;
