@@ -4,6 +4,7 @@
 #include "config/configuration.h"
 #include "core/command_line.h"
 #include "instance/single_instance.h"
+#include "jvm/java_thread.h"
 #include "jvm/java_vm.h"
 #include "jvm/vm_options.h"
 #include "platform/paths.h"

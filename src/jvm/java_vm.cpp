@@ -1,18 +1,117 @@
 #include "jvm/java_vm.h"
 
+#include <vector>
+
 #include "core/launcher_context.h"
+#include "core/message_ids.h"
+#include "core/messages.h"
+#include "jvm/jdk11_init_args.h"
+#include "jvm/redirection.h"
+#include "platform/library.h"
 
 namespace launcher {
 
-// Placeholders until VM hosting lands: no library can be loaded yet.
-bool loadJvmLibrary(LauncherContext& /*context*/) { return false; }
+namespace {
 
-int runJavaThread(LauncherContext& /*context*/) { return -1; }
+// Message 202 with 212 and the error code of the failed lookup.
+void reportMissingEntryPoint(const platform::LoadError& error) {
+  const std::string format = loadMessage(kMsgWindowsException);
+  const std::string reason = loadMessage(kMsgNoCreateJavaVm);
+  printError(formatText(format, reason.c_str(), error.code));
+  if (!error.detail.empty()) {
+    printError(error.detail);
+  }
+}
+
+int reasonMessage(jint code) {
+  switch (code) {
+    case JNI_ERR:
+      return kMsgReasonUnknown;
+    case JNI_EDETACHED:
+      return kMsgReasonDetached;
+    case JNI_EVERSION:
+      return kMsgReasonVersion;
+    case JNI_ENOMEM:
+      return kMsgReasonMemory;
+    case JNI_EEXIST:
+      return kMsgReasonExists;
+    case JNI_EINVAL:
+      return kMsgReasonArguments;
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
+bool loadJvmLibrary(LauncherContext& context) {
+  void* library = nullptr;
+  platform::LoadError error;
+  if (!platform::loadLibrary(context.jvmLibraryPath, library, error)) {
+    const std::string format = loadMessage(kMsgLoadLibraryFailed);
+    printError(formatText(format, context.jvmLibraryPath.c_str(), error.code));
+    if (!error.detail.empty()) {
+      printError(error.detail);
+    }
+    return false;
+  }
+  context.createJavaVmEntry = reinterpret_cast<CreateJavaVmFunction>(
+      platform::findSymbol(library, "JNI_CreateJavaVM", error));
+  if (context.createJavaVmEntry == nullptr) {
+    reportMissingEntryPoint(error);
+    return false;
+  }
+  context.getDefaultInitArgsEntry = reinterpret_cast<GetDefaultInitArgsFunction>(
+      platform::findSymbol(library, "JNI_GetDefaultJavaVMInitArgs", error));
+  if (context.getDefaultInitArgsEntry == nullptr) {
+    reportMissingEntryPoint(error);
+    return false;
+  }
+  return true;
+}
+
+std::uint32_t queryDefaultStackSize(const LauncherContext& context) {
+  JDK1_1InitArgs arguments{};
+  arguments.version = JNI_VERSION_1_1;
+  // The result code is of no use: current VMs fill the size and still
+  // answer with an error for a version-1.1 request.
+  context.getDefaultInitArgsEntry(&arguments);
+  return arguments.javaStackSize > 0 ? static_cast<std::uint32_t>(arguments.javaStackSize) : 0;
+}
+
+bool createJavaVm(LauncherContext& context) {
+  std::vector<JavaVMOption> options;
+  options.reserve(context.vmOptions.size());
+  for (std::string& option : context.vmOptions) {
+    options.push_back(JavaVMOption{option.data(), nullptr});
+  }
+  JavaVMInitArgs arguments{};
+  arguments.version = JNI_VERSION_1_2;
+  arguments.nOptions = static_cast<jint>(options.size());
+  arguments.options = options.empty() ? nullptr : options.data();
+  arguments.ignoreUnrecognized = JNI_FALSE;
+
+  const jint code = context.createJavaVmEntry(
+      &context.javaVm, reinterpret_cast<void**>(&context.jniEnv), &arguments);
+  if (code != JNI_OK) {
+    context.javaVm = nullptr;
+    context.jniEnv = nullptr;
+    const std::string format = loadMessage(kMsgJniException);
+    const std::string failure = loadMessage(kMsgCreateVmFailed);
+    const int reasonId = reasonMessage(code);
+    const std::string reason = reasonId != 0 ? loadMessage(reasonId) : std::string();
+    printError(formatText(format, failure.c_str(), reason.c_str()));
+    return false;
+  }
+  redirectOutputStreams(context);
+  return true;
+}
 
 void destroyJavaVm(LauncherContext& context) {
   if (context.javaVm != nullptr) {
     context.javaVm->DestroyJavaVM();
     context.javaVm = nullptr;
+    context.jniEnv = nullptr;
   }
 }
 

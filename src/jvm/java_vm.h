@@ -1,17 +1,24 @@
-// Loading the runtime library and running the Java program on its own thread.
+// Loading the runtime's VM library and creating the VM from the options the
+// launcher prepared.
 #pragma once
+
+#include <cstdint>
 
 namespace launcher {
 
 struct LauncherContext;
 
-// Loads `jvmLibraryPath` and takes its entry points; false after printing
-// why.
+// Loads `jvmLibraryPath` and takes its two entry points; false after
+// printing why (message 222, or 202 with 212).
 bool loadJvmLibrary(LauncherContext& context);
 
-// Starts the Java thread, which creates the VM and calls main, and waits for
-// it; 0 when the thread left the VM cleanly.
-int runJavaThread(LauncherContext& context);
+// The runtime's default Java stack size in bytes, 0 when it names none.
+std::uint32_t queryDefaultStackSize(const LauncherContext& context);
+
+// Creates the VM on the calling thread, which becomes the only user of
+// `jniEnv`, and redirects the Java output streams; false after printing why
+// (message 203).
+bool createJavaVm(LauncherContext& context);
 
 // Destroys the VM, which waits for the Java program's non-daemon threads.
 void destroyJavaVm(LauncherContext& context);

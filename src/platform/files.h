@@ -12,4 +12,7 @@ bool fileExists(const std::string& path);
 // is a failure the callers ignore).
 bool createDirectory(const std::string& path);
 
+// True when both paths name one existing file, whatever their spelling.
+bool sameFile(const std::string& first, const std::string& second);
+
 }  // namespace launcher::platform

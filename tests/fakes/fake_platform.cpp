@@ -1,7 +1,10 @@
 #include "fakes/fake_platform.h"
 
 #include "core/message_table.h"
+#include "platform/environment.h"
 #include "platform/files.h"
+#include "platform/library.h"
+#include "platform/memory.h"
 #include "platform/message_text.h"
 #include "platform/paths.h"
 #include "platform/process.h"
@@ -136,6 +139,60 @@ std::string messageText(int id) {
     }
   }
   return {};
+}
+
+const char* const kProgramSearchVariable = "Path";
+const char* const kLibrarySearchVariable = "Path";
+const char kPathListSeparator = ';';
+
+bool environmentVariable(const std::string& name, std::string& value) {
+  const auto found = fake::state().environment.find(name);
+  if (found == fake::state().environment.end()) {
+    return false;
+  }
+  value = found->second;
+  return true;
+}
+
+void setEnvironmentVariable(const std::string& name, const std::string& value) {
+  fake::state().environment[name] = value;
+}
+
+// Only whole %NAME% references of set variables are replaced; that is all
+// the core's tests need of the expansion rules, which the platform tests
+// check against the real functions.
+bool expandEnvironment(std::string& text) {
+  for (const auto& [name, value] : fake::state().environment) {
+    const std::string reference = "%" + name + "%";
+    for (std::size_t at = text.find(reference); at != std::string::npos;
+         at = text.find(reference, at + value.size())) {
+      text.replace(at, reference.size(), value);
+    }
+  }
+  return true;
+}
+
+MemoryStatus memoryStatus() {
+  return {fake::state().totalPhysical, fake::state().availableVirtual};
+}
+
+bool sameFile(const std::string& first, const std::string& second) { return first == second; }
+
+bool loadLibrary(const std::string& /*path*/, void*& handle, LoadError& error) {
+  if (fake::state().loadLibraryError != 0) {
+    error.code = fake::state().loadLibraryError;
+    return false;
+  }
+  handle = &fake::state();
+  return true;
+}
+
+void* findSymbol(void* handle, const char* name, LoadError& error) {
+  if (fake::state().missingSymbols.count(name) > 0) {
+    error.code = 127;
+    return nullptr;
+  }
+  return handle;
 }
 
 // Threads and shared memory are not scripted: unit tests of the core start

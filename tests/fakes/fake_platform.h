@@ -6,6 +6,7 @@
 //   fake::state().modulePathError = 5;   // the next module path lookup fails
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
@@ -35,6 +36,12 @@ struct Platform {
   std::vector<std::string> createdDirectories;
   std::vector<std::string> currentDirectories;
   std::vector<ProfileWrite> writes;
+
+  std::map<std::string, std::string> environment;
+  std::uint64_t totalPhysical = 1073741824;     // 1 GiB
+  std::uint64_t availableVirtual = 2147352576;  // 2 GiB less 128 KiB
+  int loadLibraryError = 0;                     // non-zero: loading fails with this code
+  std::set<std::string> missingSymbols;
   std::vector<std::pair<std::string, int>> profileReads;  // key, buffer size
 };
 

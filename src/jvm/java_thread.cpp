@@ -1,0 +1,97 @@
+#include "jvm/java_thread.h"
+
+#include "core/launcher_context.h"
+#include "core/message_ids.h"
+#include "core/messages.h"
+#include "jvm/java_strings.h"
+#include "jvm/java_vm.h"
+#include "jvm/redirection.h"
+#include "platform/thread.h"
+
+namespace launcher {
+
+int runJavaThread(LauncherContext& context) {
+  if (context.javaThreadStackSize == 0) {
+    context.javaThreadStackSize = queryDefaultStackSize(context);
+  }
+  platform::Thread thread;
+  if (thread.start(javaThreadMain, &context, context.javaThreadStackSize)) {
+    return thread.join();
+  }
+  // Without a thread of its own the VM is hosted on this one, with this
+  // thread's stack.
+  return javaThreadMain(&context);
+}
+
+int javaThreadMain(void* argument) {
+  auto* context = static_cast<LauncherContext*>(argument);
+  if (context == nullptr || !createJavaVm(*context)) {
+    return 1;
+  }
+  return invokeMainClass(*context) ? 0 : 1;
+}
+
+namespace {
+
+// Finds the main class and calls main; false when it could not be called.
+bool callMainMethod(LauncherContext& context) {
+  JNIEnv* env = context.jniEnv;
+  // The name goes through a Java string so that 8-bit text reaches
+  // FindClass in the modified UTF-8 the VM expects.
+  const jstring className = toJavaString(env, context.mainClass);
+  if (className == nullptr) {
+    printError(formatText(loadMessage(kMsgMainClassLoadFailed), context.mainClass.c_str()));
+    return false;
+  }
+  const char* name = env->GetStringUTFChars(className, nullptr);
+  if (name == nullptr) {
+    env->ExceptionDescribe();
+    return false;
+  }
+  const jclass mainClass = env->FindClass(name);
+  if (mainClass == nullptr) {
+    env->ExceptionDescribe();
+    printError(formatText(loadMessage(kMsgMainClassNotFound), name));
+    env->ReleaseStringUTFChars(className, name);
+    return false;
+  }
+  env->ReleaseStringUTFChars(className, name);
+
+  const jmethodID mainMethod = env->GetStaticMethodID(mainClass, "main", "([Ljava/lang/String;)V");
+  if (mainMethod == nullptr) {
+    if (env->ExceptionOccurred() == nullptr) {
+      printError(loadMessage(kMsgNoMainMethod));
+    } else {
+      env->ExceptionDescribe();
+    }
+    return false;
+  }
+  const jobjectArray arguments = toJavaStringArray(env, context.arguments);
+  if (arguments == nullptr) {
+    env->ExceptionDescribe();
+    return false;
+  }
+  env->CallStaticVoidMethod(mainClass, mainMethod, arguments);
+
+  const jthrowable thrown = env->ExceptionOccurred();
+  if (thrown != nullptr) {
+    env->ExceptionDescribe();
+    if (context.failureCheck) {
+      runFailureCheck(context, thrown);
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool invokeMainClass(LauncherContext& context) {
+  const bool called = callMainMethod(context);
+  // The thread detaches after a failure as well: a thread that ends while
+  // attached stays a live non-daemon thread to the VM, and destroying the
+  // VM at teardown would then wait for it forever.
+  const bool detached = context.javaVm->DetachCurrentThread() == JNI_OK;
+  return called && detached;
+}
+
+}  // namespace launcher

@@ -1,0 +1,147 @@
+#include "jvm/redirection.h"
+
+#include "core/launcher_context.h"
+#include "jvm/java_strings.h"
+#include "platform/files.h"
+
+namespace launcher {
+
+namespace {
+
+// Describes and clears a pending exception; true when there was one.
+bool describePending(JNIEnv* env) {
+  if (env->ExceptionOccurred() == nullptr) {
+    return false;
+  }
+  env->ExceptionDescribe();
+  return true;
+}
+
+jobject newObject(JNIEnv* env, const char* className, const char* signature, jobject argument) {
+  const jclass type = env->FindClass(className);
+  if (type == nullptr) {
+    return nullptr;
+  }
+  const jmethodID constructor = env->GetMethodID(type, "<init>", signature);
+  if (constructor == nullptr) {
+    return nullptr;
+  }
+  return argument != nullptr ? env->NewObject(type, constructor, argument)
+                             : env->NewObject(type, constructor);
+}
+
+bool setSystemStream(JNIEnv* env, JavaStream stream, jobject printStream) {
+  const jclass system = env->FindClass("java/lang/System");
+  if (system == nullptr) {
+    return false;
+  }
+  const jmethodID setter = env->GetStaticMethodID(
+      system, stream == JavaStream::Output ? "setOut" : "setErr", "(Ljava/io/PrintStream;)V");
+  if (setter == nullptr) {
+    return false;
+  }
+  env->CallStaticVoidMethod(system, setter, printStream);
+  return !describePending(env);
+}
+
+// The print stream System.out or System.err now writes through.
+jobject openPrintStream(JNIEnv* env, const std::string& fileName) {
+  const jstring name = toJavaString(env, fileName);
+  if (name == nullptr) {
+    return nullptr;
+  }
+  const jobject file = newObject(env, "java/io/FileOutputStream", "(Ljava/lang/String;)V", name);
+  if (file == nullptr) {
+    return nullptr;
+  }
+  return newObject(env, "java/io/PrintStream", "(Ljava/io/OutputStream;)V", file);
+}
+
+}  // namespace
+
+bool redirectStandardStream(LauncherContext& context, const std::string& fileName,
+                            JavaStream stream) {
+  const jobject printStream = openPrintStream(context.jniEnv, fileName);
+  return printStream != nullptr && setSystemStream(context.jniEnv, stream, printStream);
+}
+
+void redirectOutputStreams(LauncherContext& context) {
+  JNIEnv* env = context.jniEnv;
+  jobject outputStream = nullptr;
+  if (!context.outputFile.empty()) {
+    outputStream = openPrintStream(env, context.outputFile);
+    if (outputStream == nullptr || !setSystemStream(env, JavaStream::Output, outputStream)) {
+      outputStream = nullptr;
+      describePending(env);
+    }
+  }
+  if (context.errorFile.empty()) {
+    return;
+  }
+  const bool shared =
+      outputStream != nullptr && platform::sameFile(context.outputFile, context.errorFile);
+  const bool redirected =
+      shared ? setSystemStream(env, JavaStream::Error, outputStream)
+             : redirectStandardStream(context, context.errorFile, JavaStream::Error);
+  if (!redirected) {
+    describePending(env);
+  }
+}
+
+std::string captureStackTrace(JNIEnv* env, jthrowable throwable) {
+  const jobject bytes = newObject(env, "java/io/ByteArrayOutputStream", "()V", nullptr);
+  if (bytes == nullptr) {
+    describePending(env);
+    return {};
+  }
+  const jobject printStream =
+      newObject(env, "java/io/PrintStream", "(Ljava/io/OutputStream;)V", bytes);
+  if (printStream == nullptr) {
+    describePending(env);
+    return {};
+  }
+  const jmethodID printStackTrace = env->GetMethodID(env->GetObjectClass(throwable),
+                                                     "printStackTrace", "(Ljava/io/PrintStream;)V");
+  if (printStackTrace == nullptr) {
+    describePending(env);
+    return {};
+  }
+  env->CallVoidMethod(throwable, printStackTrace, printStream);
+  describePending(env);
+  const jmethodID toString =
+      env->GetMethodID(env->GetObjectClass(bytes), "toString", "()Ljava/lang/String;");
+  if (toString == nullptr) {
+    describePending(env);
+    return {};
+  }
+  const auto text = static_cast<jstring>(env->CallObjectMethod(bytes, toString));
+  if (describePending(env) || text == nullptr) {
+    return {};
+  }
+  const char* characters = env->GetStringUTFChars(text, nullptr);
+  if (characters == nullptr) {
+    describePending(env);
+    return {};
+  }
+  std::string result = characters;
+  env->ReleaseStringUTFChars(text, characters);
+  return result;
+}
+
+// Until the exception dialog exists, the check answers as its Ignore button
+// does: the stack trace is captured and the program goes on.
+void runFailureCheck(LauncherContext& context, jthrowable throwable) {
+  (void)captureStackTrace(context.jniEnv, throwable);
+}
+
+void requestJavaExit(JNIEnv* env) {
+  const jclass system = env->FindClass("java/lang/System");
+  const jmethodID exitMethod =
+      system != nullptr ? env->GetStaticMethodID(system, "exit", "(I)V") : nullptr;
+  if (exitMethod != nullptr) {
+    env->CallStaticVoidMethod(system, exitMethod, -1);
+  }
+  describePending(env);
+}
+
+}  // namespace launcher

@@ -1,0 +1,38 @@
+// Sending the Java program's System.out and System.err to the configured
+// files, and what happens when main ends by throwing.
+#pragma once
+
+#include <jni.h>
+
+#include <string>
+
+namespace launcher {
+
+struct LauncherContext;
+
+enum class JavaStream { Output, Error };
+
+// Replaces System.out or System.err by a print stream on `fileName` (created
+// or emptied). False when that did not happen; a Java exception may then be
+// pending.
+bool redirectStandardStream(LauncherContext& context, const std::string& fileName,
+                            JavaStream stream);
+
+// Redirects both configured streams right after the VM was created. When
+// both name one file, System.err writes through System.out's stream, so
+// that the two never overwrite each other's bytes through separate handles.
+// A failed redirection is described by the VM and the launch goes on.
+void redirectOutputStreams(LauncherContext& context);
+
+// The throwable's stack trace as printStackTrace writes it; empty when any
+// step fails.
+std::string captureStackTrace(JNIEnv* env, jthrowable throwable);
+
+// The failure check for an exception that escaped main: decides between
+// going on and ending the application with exit code -1.
+void runFailureCheck(LauncherContext& context, jthrowable throwable);
+
+// Ends the application through System.exit(-1).
+void requestJavaExit(JNIEnv* env);
+
+}  // namespace launcher

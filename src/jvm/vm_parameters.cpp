@@ -1,0 +1,174 @@
+#include "jvm/vm_parameters.h"
+
+#include <cstdio>
+
+#include "core/launcher_context.h"
+#include "platform/memory.h"
+
+namespace launcher {
+
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Blanks and quotes are ASCII and never the second byte of a double-byte
+// character, so byte-wise searches for them are exact.
+std::size_t find(const std::string& text, char c, std::size_t from) { return text.find(c, from); }
+
+}  // namespace
+
+void splitVmParameters(const std::string& text, LauncherContext& context,
+                       std::vector<std::string>& parameters) {
+  // Leading blanks are skipped like the blanks between parameters: an empty
+  // parameter would reach the VM as an option of its own and stop it.
+  std::size_t start = text.find_first_not_of(' ');
+  while (start != std::string::npos) {
+    const std::size_t end = findParameterEnd(text, start);
+    processVmParameter(text.substr(start, end - start), context, parameters);
+    start = text.find_first_not_of(' ', end);
+  }
+}
+
+std::size_t findParameterEnd(const std::string& text, std::size_t start) {
+  std::size_t space = find(text, ' ', start);
+  std::size_t quote = find(text, '"', start);
+  while (quote != std::string::npos) {
+    if (space == std::string::npos) {
+      return text.size();
+    }
+    if (space < quote) {
+      return space;
+    }
+    std::size_t close = find(text, '"', quote + 1);
+    if (close == std::string::npos) {
+      return space;
+    }
+    if (close + 1 < text.size() && text[close + 1] == '"') {
+      ++close;
+    }
+    quote = find(text, '"', close + 1);
+    space = find(text, ' ', close + 1);
+  }
+  return space == std::string::npos ? text.size() : space;
+}
+
+std::string removeQuotes(std::string parameter) {
+  std::size_t open = find(parameter, '"', 0);
+  while (open != std::string::npos) {
+    std::size_t close = find(parameter, '"', open + 1);
+    if (close == std::string::npos) {
+      break;
+    }
+    if (close + 1 < parameter.size() && parameter[close + 1] == '"') {
+      ++close;
+    }
+    const std::string inner = parameter.substr(open + 1, close - open - 1);
+    parameter.replace(open, close - open + 1, inner);
+    open = find(parameter, '"', open + inner.size());
+  }
+  return parameter;
+}
+
+void processVmParameter(std::string parameter, LauncherContext& context,
+                        std::vector<std::string>& parameters) {
+  parameter = removeQuotes(parameter);
+  if (isMemoryPercentage(parameter)) {
+    parameter = resolveMemoryPercentage(parameter);
+  }
+  if (parameter.compare(0, 4, "-Xss") == 0) {
+    applyThreadStackSize(parameter.substr(4), context);
+  }
+  parameters.push_back(parameter);
+}
+
+bool isMemoryPercentage(const std::string& parameter) {
+  if (parameter.size() < 5) {
+    return false;
+  }
+  const std::string option = parameter.substr(0, 4);
+  const char basis = parameter.back();
+  return (option == "-Xms" || option == "-Xmx" || option == "-Xss") &&
+         (basis == 'P' || basis == 'p' || basis == 'T' || basis == 't');
+}
+
+NumberList parseNumberList(const std::string& text) {
+  NumberList list;
+  std::size_t position = 0;
+  while (position < text.size() && !isDigit(text[position]) && text[position] != ':') {
+    ++position;
+  }
+  list.prefix = text.substr(0, position);
+  if (position == text.size()) {
+    return list;
+  }
+  list.numbers.push_back(0);
+  const std::size_t end = isDigit(text.back()) ? text.size() : text.size() - 1;
+  for (; position < end; ++position) {
+    const char c = text[position];
+    if (isDigit(c)) {
+      list.numbers.back() = list.numbers.back() * 10u + static_cast<std::uint32_t>(c - '0');
+    } else if (c == ':') {
+      list.numbers.push_back(0);
+    }
+  }
+  return list;
+}
+
+// The arithmetic is 64-bit: a 64-bit launcher on a machine with more than
+// 4 GiB must not see its byte counts cut to 32 bits (-Xmx50%P would become
+// a tiny or zero heap), and the result may exceed what %d can print.
+std::string resolveMemoryPercentage(const std::string& parameter) {
+  const NumberList list = parseNumberList(parameter);
+  const auto number = [&list](std::size_t index) -> std::uint64_t {
+    return index < list.numbers.size() ? list.numbers[index] : 0;
+  };
+  const std::uint64_t percentage = number(0);
+  const std::uint64_t minimum = number(1) * 1024;
+  const std::uint64_t maximum = number(2) * 1024;
+
+  const platform::MemoryStatus memory = platform::memoryStatus();
+  const char basis = parameter.back();
+  const std::uint64_t bytes =
+      basis == 'P' || basis == 'p' ? memory.totalPhysical : memory.availableVirtual;
+  const std::uint64_t kilobytes = bytes >> 10;
+  auto size = static_cast<std::uint64_t>(static_cast<double>(kilobytes) *
+                                         (static_cast<double>(percentage) * 0.01));
+  if (maximum != 0 && size > maximum) {
+    size = maximum;
+  }
+  if (minimum > size) {
+    size = minimum;
+  }
+  char digits[24];
+  (void)std::snprintf(digits, sizeof digits, "%llu", static_cast<unsigned long long>(size));
+  return list.prefix + digits + "K";
+}
+
+void applyThreadStackSize(const std::string& text, LauncherContext& context) {
+  if (text.empty()) {
+    return;
+  }
+  std::uint32_t unit = 1;
+  switch (text.back()) {
+    case 'G':
+    case 'g':
+      unit = 1073741824u;
+      break;
+    case 'K':
+    case 'k':
+      unit = 1024u;
+      break;
+    case 'M':
+    case 'm':
+      unit = 1048576u;
+      break;
+    default:
+      break;
+  }
+  const NumberList list = parseNumberList(text);
+  if (list.prefix.empty() && list.numbers.size() == 1) {
+    context.javaThreadStackSize = list.numbers[0] * unit;
+  }
+}
+
+}  // namespace launcher

@@ -1,0 +1,49 @@
+// The configured "Virtual Machine Parameters": cut at unquoted blanks,
+// unquoted, heap and stack sizes given as a share of the machine's memory
+// resolved, and -Xss read as the Java thread's stack size as well.
+//
+//   std::vector<std::string> options;
+//   splitVmParameters("-Xmx50%P \"-Dtitle=My App\"", context, options);
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace launcher {
+
+struct LauncherContext;
+
+void splitVmParameters(const std::string& text, LauncherContext& context,
+                       std::vector<std::string>& parameters);
+
+// Where the parameter that starts at `start` ends: at the first blank
+// outside a pair of quotes, or at the end of the text.
+std::size_t findParameterEnd(const std::string& text, std::size_t start);
+
+// Takes out each pair of quotes; a doubled quote inside a pair stands for
+// one quote, and an unmatched quote stays.
+std::string removeQuotes(std::string parameter);
+
+void processVmParameter(std::string parameter, LauncherContext& context,
+                        std::vector<std::string>& parameters);
+
+// -Xmx50%P style parameters (percentage, optional :minimum and :maximum in
+// MB, then P for physical memory or T for the address space) as a size in KB.
+bool isMemoryPercentage(const std::string& parameter);
+std::string resolveMemoryPercentage(const std::string& parameter);
+
+// The text before the first digit or ':' and the ':'-separated numbers after
+// it (unsigned 32-bit, wrapping); the last character counts only when it is
+// a digit.
+struct NumberList {
+  std::string prefix;
+  std::vector<std::uint32_t> numbers;
+};
+NumberList parseNumberList(const std::string& text);
+
+// Sets the Java thread's stack size from the text after "-Xss" when it is
+// a plain number with an optional unit letter.
+void applyThreadStackSize(const std::string& text, LauncherContext& context);
+
+}  // namespace launcher

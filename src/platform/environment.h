@@ -1,0 +1,29 @@
+// The process environment: reading, setting and %NAME% expansion. One
+// configuration file serves both platforms, so Linux expands the same
+// %NAME% references that Windows does.
+#pragma once
+
+#include <string>
+
+namespace launcher::platform {
+
+// True and the value when the variable is set (also when set to empty).
+bool environmentVariable(const std::string& name, std::string& value);
+
+// Sets a variable of the process, inherited by everything it starts.
+void setEnvironmentVariable(const std::string& name, const std::string& value);
+
+// Replaces every %NAME% of a set variable by its value; references to unset
+// variables stay as written. False leaves `text` unchanged.
+bool expandEnvironment(std::string& text);
+
+// The variable that lists the folders searched for programs ("Path" on
+// Windows, "PATH" on Linux) and the one searched for native libraries
+// ("Path" on Windows, "LD_LIBRARY_PATH" on Linux).
+extern const char* const kProgramSearchVariable;
+extern const char* const kLibrarySearchVariable;
+
+// The separator between the entries of such a list (';' or ':').
+extern const char kPathListSeparator;
+
+}  // namespace launcher::platform

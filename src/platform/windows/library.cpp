@@ -1,0 +1,31 @@
+#include "platform/library.h"
+
+#include <windows.h>
+
+namespace launcher::platform {
+
+bool loadLibrary(const std::string& path, void*& handle, LoadError& error) {
+  // Take the current directory out of the DLL search before the runtime and
+  // its dependencies are loaded: a jvm.dll dependency planted beside a
+  // document the user opened must never be picked up. The runtime's bin
+  // folder stays reachable through Path, which the launcher has set.
+  SetDllDirectoryA("");
+  const HMODULE module = LoadLibraryA(path.c_str());
+  if (module == nullptr) {
+    error.code = static_cast<int>(GetLastError());
+    return false;
+  }
+  handle = module;
+  return true;
+}
+
+void* findSymbol(void* handle, const char* name, LoadError& error) {
+  const FARPROC symbol = GetProcAddress(static_cast<HMODULE>(handle), name);
+  if (symbol == nullptr) {
+    error.code = static_cast<int>(GetLastError());
+    return nullptr;
+  }
+  return reinterpret_cast<void*>(symbol);
+}
+
+}  // namespace launcher::platform

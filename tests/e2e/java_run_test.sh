@@ -1,0 +1,149 @@
+#!/usr/bin/env bash
+# Runs Java programs through the built Linux launcher on one installed JDK
+# and checks what reaches them and how the launcher ends.
+#   java_run_test.sh LAUNCHER PROBE_JAR NO_ENTRY_LIBRARY JDK_HOME
+# Exits with 77 (skipped) when the JDK is not installed.
+set -u
+launcher="$1" probe_jar="$2" no_entry="$3" jdk="$4"
+[ -f "$jdk/lib/server/libjvm.so" ] || { echo "no JDK at $jdk"; exit 77; }
+
+export LC_ALL=C.UTF-8
+failures=0
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+# start NAME MAIN_CLASS [EXTRA_INI_LINES] -- ARGS...: a fresh application
+# folder with the launcher, the probe jar and an INI; sets $out, $err, $status.
+start() {
+  local name="$1" main="$2" extra="${3:-}"
+  shift 3
+  [ "${1:-}" = "--" ] && shift
+  app="$work/$name"
+  mkdir -p "$app"
+  cp "$launcher" "$app/tool"
+  cp "$probe_jar" "$app/probe.jar"
+  printf '[Java Runtime Environment]\nJRE Path=%s\nMain Class=%s\n%s\n[Class Path]\nClass Path=probe.jar\n' \
+    "$jdk" "$main" "$extra" > "$app/tool.ini"
+  (cd "$app" && ./tool "$@" >"$app/stdout" 2>"$app/stderr")
+  status=$?
+  out="$(cat "$app/stdout")"
+  err="$(cat "$app/stderr")"
+}
+
+check() {
+  if eval "$2"; then
+    echo "ok: $1"
+  else
+    echo "FAIL: $1"
+    echo "  exit=$status"
+    echo "  stdout: ${out:0:2000}"
+    echo "  stderr: ${err:0:2000}"
+    failures=$((failures + 1))
+  fi
+}
+
+has() { grep -qxF -- "$2" <<<"$1"; }
+
+start args probe.Echo '' -- "plain" "two words" "" "ümlaut ñ 日本" 'quote"inside' 'back\slash'
+check "arguments reach main unchanged" '[ $status -eq 0 ] && has "$out" "argc=6" && has "$out" "arg=[two words]" &&
+  has "$out" "arg=[]" && has "$out" "arg=[ümlaut ñ 日本]" && has "$out" "arg=[quote\"inside]" && has "$out" "arg=[back\\slash]"'
+check "the chosen runtime runs the program" 'has "$out" "java.home=$jdk"'
+check "class path option" 'has "$out" "java.class.path=probe.jar"'
+check "QV_JVM_PATH, QV_JVM_HOME and PATH" 'has "$out" "QV_JVM_PATH=$jdk/lib/server/libjvm.so" &&
+  has "$out" "QV_JVM_HOME=$jdk" && grep -q "^PATH=.*:$jdk/bin\$" <<<"$out"'
+check "no library path option without a Library Path" '! grep -q "option=\[-Djava.library.path" <<<"$out"'
+
+start noargs probe.Echo ''
+check "no arguments give an empty array" '[ $status -eq 0 ] && has "$out" "argc=0"'
+
+start params probe.Echo 'Virtual Machine Parameters=-Xmx25%P "-Dprobe.title=My App" -Dprobe.q="say ""hi""" -Dprobe.home=%QV_JVM_HOME%
+Library Path=native'
+physical_kb=$(awk '/^MemTotal:/ {print $2}' /proc/meminfo)
+check "VM parameters with quotes, percentages and references" '[ $status -eq 0 ] &&
+  has "$out" "option=[-Dprobe.title=My App]" && has "$out" "option=[-Dprobe.q=say \"hi\"]" &&
+  has "$out" "option=[-Dprobe.home=$jdk]" && grep -q "^option=\[-Xmx[0-9]*K\]$" <<<"$out"'
+xmx=$(sed -n 's/^option=\[-Xmx\([0-9]*\)K\]$/\1/p' <<<"$out")
+check "-Xmx25%P is a quarter of the physical memory" '[ -n "$xmx" ] && [ $((physical_kb / 4 - xmx)) -le 1024 ] && [ $((xmx - physical_kb / 4)) -le 1024 ]'
+check "library path option comes first and keeps its entries apart" '[ "$(grep -m1 "^option=" <<<"$out")" = "option=[-Djava.library.path=native:$app/:.:${LD_LIBRARY_PATH:-%LD_LIBRARY_PATH%}:$jdk/lib]" ]'
+
+start small probe.Echo 'Virtual Machine Parameters=-Xss256k -Dprobe.depth=true'
+small=$(sed -n 's/^depth=//p' <<<"$out")
+start large probe.Echo 'Virtual Machine Parameters=-Xss8m -Dprobe.depth=true'
+large=$(sed -n 's/^depth=//p' <<<"$out")
+check "-Xss sizes the Java thread's stack ($small calls with 256k, $large with 8m)" '[ -n "$small" ] && [ -n "$large" ] && [ "$large" -gt $((small * 8)) ]'
+
+start redirect probe.Echo 'Library Path=
+[Application]
+Output File=out.log
+Error File=%QV_JVM_HOME%/../nonexistent-folder/err.log'
+check "output file receives System.out, an unusable error file leaves System.err alone" '[ $status -eq 0 ] &&
+  [ -z "$out" ] && grep -qx "argc=0" "$app/out.log" && grep -q "^to System.err$" <<<"$err" &&
+  grep -q "FileNotFoundException" <<<"$err"'
+
+start shared probe.Throws '[Application]
+Output File=both.log
+Error File=./both.log'
+check "one file for both streams keeps every line of each" '[ $status -eq 0 ] && grep -qx "main runs" "$app/both.log" &&
+  grep -q "IllegalStateException: thrown by main" "$app/both.log" && [ -z "$out" ]'
+
+start throws probe.Throws ''
+check "a main that throws ends with 0 after the VM describes it" '[ $status -eq 0 ] &&
+  grep -q "Exception in thread \"main\" java.lang.IllegalStateException: thrown by main" <<<"$err"'
+
+start exits probe.Exits '' -- 7
+check "System.exit(7) ends the process with 7" '[ $status -eq 7 ]'
+
+start lingers probe.Lingers ''
+check "the process lives until a non-daemon thread ends" '[ $status -eq 0 ] && [ "$out" = "main returns
+worker done" ]'
+
+start missing probe.Missing ''
+check "a missing main class: the VM's description, then message 215" '[ $status -eq 255 ] &&
+  grep -q "NoClassDefFoundError: probe/Missing" <<<"$err" &&
+  [ "$out" = "Error: Could not find the main class probe/Missing.
+ " ]'
+
+# Current VMs leave an exception pending when main(String[]) is missing, so
+# the VM describes it and the launcher adds no message of its own.
+start nomain probe.NoMain ''
+check "no main(String[]): the VM's description only" '[ $status -eq 255 ] && [ -z "$out" ] &&
+  grep -q "NoSuchMethodError: .*main(\[Ljava/lang/String;)V" <<<"$err"'
+
+# Current VMs run the static initializer inside FindClass.
+start badinit probe.BadInit ''
+check "a static initializer that throws: the VM's description, then message 215" '[ $status -eq 255 ] &&
+  grep -q "ExceptionInInitializerError" <<<"$err" && [ "$out" = "Error: Could not find the main class probe/BadInit.
+ " ]'
+
+start badoption probe.Echo 'Virtual Machine Parameters=-XX:+NoSuchLauncherTestFlag'
+check "an unknown VM option: the VM's words, then message 203 with reason 230, and -1" '[ $status -eq 255 ] &&
+  grep -q "NoSuchLauncherTestFlag" <<<"$err$out" &&
+  [ "$(grep -v "NoSuchLauncherTestFlag" <<<"$out")" = "Error: JNI exception: failed to create the Java VM
+Reason: invalid arguments.
+ " ]'
+
+start badx probe.Echo 'Virtual Machine Parameters=-Xunknown-option'
+check "an unrecognised -X option: the reason the VM gave (unknown)" '[ $status -eq 255 ] &&
+  grep -qx "Reason: unknown\." <<<"$out"'
+
+start noclasspath probe.Echo ''
+sed -i '/^\[Class Path\]/,$d' "$app/tool.ini"
+(cd "$app" && ./tool >"$app/stdout" 2>"$app/stderr"); status=$?; out="$(cat "$app/stdout")"
+check "no class path: message 209, and the class is still looked up" '[ $status -eq 255 ] &&
+  [ "$(head -1 <<<"$out")" = "Error: Java Class Path was not specified in INI file. " ] && grep -q "main class probe/Echo" <<<"$out"'
+
+fake_home="$work/broken-home"
+mkdir -p "$fake_home/lib/server"
+: > "$fake_home/lib/server/libjvm.so"
+start broken probe.Echo "JRE Path=$fake_home"
+sed -i "0,/^JRE Path=.*/s||JRE Path=$fake_home|" "$app/tool.ini"
+(cd "$app" && ./tool >"$app/stdout" 2>"$app/stderr"); status=$?; out="$(cat "$app/stdout")"
+check "a library that cannot be loaded: message 222" '[ $status -eq 255 ] &&
+  grep -q "^Error: Failed to load Java VM library: $fake_home/lib/server/libjvm.so (errno = [0-9]*)\.$" <<<"$out"'
+
+cp "$no_entry" "$fake_home/lib/server/libjvm.so"
+(cd "$app" && ./tool >"$app/stdout" 2>"$app/stderr"); status=$?; out="$(cat "$app/stdout")"
+check "a library without the entry points: message 202 with 212" '[ $status -eq 255 ] &&
+  grep -q "^Error: Windows exception: cannot find CreateJavaVM JNI (errno = [0-9]*)\.$" <<<"$out"'
+
+[ "$failures" -eq 0 ]

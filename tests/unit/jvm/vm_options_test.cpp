@@ -1,0 +1,117 @@
+#include "jvm/vm_options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "config/configuration.h"
+#include "core/launcher_context.h"
+#include "fakes/fake_platform.h"
+#include "jvm/java_vm.h"
+
+namespace launcher {
+namespace {
+
+const char* const kIni = "C:\\App\\tool.ini";
+
+class VmOptionsTest : public testing::Test {
+protected:
+  void SetUp() override {
+    fake::reset();
+    fake::state().environment["Path"] = "C:\\Windows";
+    context.jvmLibraryPath = "C:\\App\\jre\\bin\\client\\jvm.dll";
+  }
+
+  std::string run(void (*step)(LauncherContext&)) {
+    testing::internal::CaptureStdout();
+    step(context);
+    return testing::internal::GetCapturedStdout();
+  }
+
+  LauncherContext context;
+};
+
+TEST_F(VmOptionsTest, PublishesTheRuntimeAndPutsItsBinFolderOnPath) {
+  context.systemPath = "C:\\Tools";
+  EXPECT_EQ(run(prepareEnvironment), "");
+  EXPECT_EQ(fake::state().environment["QV_JVM_PATH"], "C:\\App\\jre\\bin\\client\\jvm.dll");
+  EXPECT_EQ(fake::state().environment["QV_JVM_HOME"], "C:\\App\\jre");
+  EXPECT_EQ(fake::state().environment["Path"], "C:\\Tools;C:\\Windows;C:\\App\\jre\\bin");
+  EXPECT_TRUE(context.vmOptions.empty()) << "no Library Path, no library-path option";
+
+  context.systemPath = "C:\\Tools;";
+  fake::state().environment["Path"] = "C:\\Windows";
+  run(prepareEnvironment);
+  EXPECT_EQ(fake::state().environment["Path"], "C:\\Tools;C:\\Windows;C:\\App\\jre\\bin");
+}
+
+TEST_F(VmOptionsTest, LibraryPathKeepsEveryPieceASeparateEntryAndSeesTheInheritedPath) {
+  context.libraryPath = "lib\\native";
+  run(prepareEnvironment);
+  EXPECT_EQ(context.vmOptions,
+            std::vector<std::string>{
+                "-Djava.library.path=lib\\native;C:\\App\\;.;C:\\Windows;C:\\App\\jre\\lib"});
+}
+
+TEST_F(VmOptionsTest, ClassPathParametersAndFilesAreExpandedAfterTheSplit) {
+  fake::setIni(kIni, kClassPathSection, "Class Path", "%QV_JVM_HOME%\\lib\\x.jar;app.jar");
+  fake::setIni(kIni, kRuntimeSection, "Virtual Machine Parameters",
+               "-Xss1m -Dwords=%WORDS% \"-Dt=a b\"");
+  fake::setIni(kIni, kApplicationSection, "Output File", "%QV_JVM_HOME%\\out.log");
+  fake::setIni(kIni, kApplicationSection, "Error File", "err.log");
+  fake::state().environment["WORDS"] = "several words here";
+  context.libraryPath = "native";
+  run(prepareEnvironment);
+  EXPECT_EQ(run(buildVmOptions), "");
+  ASSERT_EQ(context.vmOptions.size(), 5u);
+  EXPECT_EQ(context.vmOptions[0].compare(0, 20, "-Djava.library.path="), 0);
+  EXPECT_EQ(context.vmOptions[1], "-Djava.class.path=C:\\App\\jre\\lib\\x.jar;app.jar");
+  EXPECT_EQ(context.vmOptions[2], "-Xss1m");
+  EXPECT_EQ(context.vmOptions[3], "-Dwords=several words here");
+  EXPECT_EQ(context.vmOptions[4], "-Dt=a b");
+  EXPECT_EQ(context.javaThreadStackSize, 1048576u);
+  EXPECT_EQ(context.outputFile, "C:\\App\\jre\\out.log");
+  EXPECT_EQ(context.errorFile, "err.log");
+}
+
+TEST_F(VmOptionsTest, WithoutAClassPathOnlyMessage209IsPrinted) {
+  fake::setIni(kIni, kRuntimeSection, "Virtual Machine Parameters", "-Xss1m");
+  fake::setIni(kIni, kApplicationSection, "Output File", "out.log");
+  EXPECT_EQ(run(buildVmOptions), "Error: Java Class Path was not specified in INI file. \n");
+  EXPECT_TRUE(context.vmOptions.empty());
+  EXPECT_EQ(context.javaThreadStackSize, 0u);
+  EXPECT_EQ(context.outputFile, "");
+}
+
+TEST(RemoveTrailingComponents, CutsAtTheLastSeparators) {
+  EXPECT_EQ(removeTrailingComponents("C:\\App\\jre\\bin\\client\\jvm.dll", 3), "C:\\App\\jre");
+  EXPECT_EQ(removeTrailingComponents("C:\\App\\jre\\bin\\client\\jvm.dll", 2), "C:\\App\\jre\\bin");
+  EXPECT_EQ(removeTrailingComponents("jvm.dll", 2), "jvm.dll");
+  EXPECT_EQ(removeTrailingComponents("a\\jvm.dll", 3), "a");
+}
+
+TEST(LoadJvmLibrary, ReportsTheFailingCallsErrorCode) {
+  fake::reset();
+  LauncherContext context;
+  context.jvmLibraryPath = "C:\\jre\\bin\\client\\jvm.dll";
+  fake::state().loadLibraryError = 126;
+  testing::internal::CaptureStdout();
+  EXPECT_FALSE(loadJvmLibrary(context));
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "Error: Failed to load Java VM library: C:\\jre\\bin\\client\\jvm.dll (errno = 126).\n "
+            "\n");
+
+  for (const char* missing : {"JNI_CreateJavaVM", "JNI_GetDefaultJavaVMInitArgs"}) {
+    fake::reset();
+    fake::state().missingSymbols.insert(missing);
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(loadJvmLibrary(context)) << missing;
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Error: Windows exception: cannot find CreateJavaVM JNI (errno = 127).\n \n")
+        << missing;
+  }
+}
+
+}  // namespace
+}  // namespace launcher
