@@ -114,6 +114,13 @@ void scanRegistryRoot(const LauncherContext& context, const platform::MachineReg
     JavaHomeReading reading;
     if (!JavaVersion::inWindow(version, context.minimumVersion, context.maximumVersion)) {
       trace(context.traceDecisions, [&] {
+        // The search never looks at such a home; the trace shows where it is.
+        platform::RegistryKey versionKey;
+        std::string javaHome;
+        if (versionKey.open(machine, root.path + subkeyName) &&
+            versionKey.readString("JavaHome", javaHome)) {
+          reading.home = javaHome + " (not tested)";
+        }
         return describeEntry(root, subkeyName, version, reading) +
                ": rejected, outside the window " + numbersText(context.minimumVersion) + " to " +
                numbersText(context.maximumVersion);

@@ -419,7 +419,7 @@ root Software\JavaSoft\Java Development Kit\: 1 subkeys
 entry Software\JavaSoft\Java Development Kit\1.6.0_10: version 1.6.0.10, Development Kit, JavaSoft, home C:\jdk16\jre\, VM library C:\jdk16\jre\bin\client\jvm.dll: candidate, favored yes, server VM no
 root Software\JavaSoft\Java Runtime Environment\: 2 subkeys
 entry Software\JavaSoft\Java Runtime Environment\1.5.0_12: version 1.5.0.12, Runtime Environment, JavaSoft, home C:\jre15\, VM library C:\jre15\bin\client\jvm.dll: candidate, favored yes, server VM no
-entry Software\JavaSoft\Java Runtime Environment\1.7.0: version 1.7.0.0, Runtime Environment, JavaSoft, home not read, VM library none: rejected, outside the window 1.5.0.0 to 1.6.65535.65535
+entry Software\JavaSoft\Java Runtime Environment\1.7.0: version 1.7.0.0, Runtime Environment, JavaSoft, home C:\jre17 (not tested), VM library none: rejected, outside the window 1.5.0.0 to 1.6.65535.65535
 root Software\JRockit\Java Runtime Environment\: not read, its provider is not allowed
 root Software\JRockit\Java Development Kit\: not read, its provider is not allowed
 root Software\JavaSoft\JDK\: 1 subkeys
