@@ -5,6 +5,7 @@
 #include "core/message_ids.h"
 #include "core/messages.h"
 #include "core/text.h"
+#include "core/trace.h"
 
 namespace launcher {
 
@@ -55,6 +56,8 @@ std::string readJrePath(const LauncherContext& context, const std::string& confi
   if (isNtPlatform() && !context.serviceMode) {
     const std::string perUserPath = getPerUserConfigPath(context, false);
     if (!perUserPath.empty() && perUserConfigExists(perUserPath)) {
+      trace(context.traceDecisions,
+            [&] { return "JRE Path comes from the per-user configuration file " + perUserPath; });
       return readSetting(perUserPath, kRuntimeSection, "JRE Path");
     }
   }
@@ -68,37 +71,46 @@ bool readConfiguration(LauncherContext& context) {
   if (!getConfigFilePath(path)) {
     return false;
   }
-  context.minimumVersion = readBound(readSetting(path, kRuntimeSection, "Minimum Version"),
-                                     JavaVersion::openLowerBound(), 0);
-  context.maximumVersion = readBound(readSetting(path, kRuntimeSection, "Maximum Version"),
+  trace(context.traceDecisions, [&] { return "configuration file: " + path; });
+  // Every value read, as read, goes to the trace.
+  const auto setting = [&](const char* section, const char* key) {
+    std::string value = readSetting(path, section, key);
+    trace(context.traceDecisions,
+          [&] { return std::string("[") + section + "] " + key + " = \"" + value + "\""; });
+    return value;
+  };
+  context.minimumVersion =
+      readBound(setting(kRuntimeSection, "Minimum Version"), JavaVersion::openLowerBound(), 0);
+  context.maximumVersion = readBound(setting(kRuntimeSection, "Maximum Version"),
                                      JavaVersion::openUpperBound(), JavaVersion::kOpenFiller);
-  context.serviceMode = readSetting(path, kApplicationSection, "Application Type") == "service";
-  context.preferredVersions =
-      splitList(readSetting(path, kRuntimeSection, "Preferred versions"), ";");
-  context.productCode = readSetting(path, kProductSection, "Product Code");
-  context.productName = readSetting(path, kProductSection, "Product Name");
+  context.serviceMode = setting(kApplicationSection, "Application Type") == "service";
+  context.preferredVersions = splitList(setting(kRuntimeSection, "Preferred versions"), ";");
+  context.productCode = setting(kProductSection, "Product Code");
+  context.productName = setting(kProductSection, "Product Name");
   context.configuredJrePath = readJrePath(context, path);
+  trace(context.traceDecisions, [&] {
+    return "[Java Runtime Environment] JRE Path = \"" + context.configuredJrePath + "\"";
+  });
 
-  const std::string jvmType = readSetting(path, kRuntimeSection, "JVM Type");
+  const std::string jvmType = setting(kRuntimeSection, "JVM Type");
   context.jvmType = jvmType == "server"         ? JvmType::Server
                     : jvmType == "favor_server" ? JvmType::FavorServer
                                                 : JvmType::Default;
-  readJvmSource(context, readSetting(path, kRuntimeSection, "JVM Source"));
-  readVmProvider(context, readSetting(path, kRuntimeSection, "VM Provider"));
+  readJvmSource(context, setting(kRuntimeSection, "JVM Source"));
+  readVmProvider(context, setting(kRuntimeSection, "VM Provider"));
 
-  context.mainClass = readSetting(path, kRuntimeSection, "Main Class");
+  context.mainClass = setting(kRuntimeSection, "Main Class");
   if (context.mainClass.empty()) {
     printError(loadMessage(kMsgNoMainClass));
     return false;
   }
   replaceSingleBytes(context.mainClass, '.', '/');
 
-  context.failureCheck =
-      equalsIgnoringCase(readSetting(path, kApplicationSection, "Failure Check"), "Yes");
+  context.failureCheck = equalsIgnoringCase(setting(kApplicationSection, "Failure Check"), "Yes");
   context.overrideWorkingDir =
-      equalsIgnoringCase(readSetting(path, kApplicationSection, "Override WorkingDir"), "Yes");
-  context.systemPath = readSetting(path, kRuntimeSection, "System Path");
-  context.libraryPath = readSetting(path, kRuntimeSection, "Library Path");
+      equalsIgnoringCase(setting(kApplicationSection, "Override WorkingDir"), "Yes");
+  context.systemPath = setting(kRuntimeSection, "System Path");
+  context.libraryPath = setting(kRuntimeSection, "Library Path");
   return true;
 }
 

@@ -3,6 +3,7 @@
 #include "config/config_file.h"
 #include "config/configuration.h"
 #include "core/command_line.h"
+#include "core/trace.h"
 #include "instance/single_instance.h"
 #include "jvm/java_thread.h"
 #include "jvm/java_vm.h"
@@ -10,7 +11,6 @@
 #include "platform/paths.h"
 #include "platform/process.h"
 #include "platform/profile.h"
-#include "runtime/registry_search.h"
 #include "runtime/runtime_sources.h"
 #include "ui/missing_runtime_dialog.h"
 
@@ -28,6 +28,7 @@ LauncherContext::~LauncherContext() {
 }
 
 bool LauncherContext::initialize() {
+  traceDecisions = traceRequested();
   fillArguments(*this);
   if (!setUpSingleInstance(*this)) {
     return false;
@@ -41,7 +42,7 @@ bool LauncherContext::initialize() {
   if (overrideWorkingDir) {
     applyWorkingDirectoryOverride();
   }
-  return findJvmLibrary() || askForRuntime();
+  return searchRuntimeSources(*this) || askForRuntime();
 }
 
 // Relative paths in the configuration and in the runtime search resolve
@@ -52,33 +53,6 @@ void LauncherContext::applyWorkingDirectoryOverride() {
   if (getModulePath(modulePath) && platform::parentFolder(modulePath, folder)) {
     platform::setCurrentDirectory(folder);
   }
-}
-
-bool LauncherContext::findJvmLibrary() {
-  std::string home;
-  if (!configuredJrePath.empty()) {
-    home = configuredJrePath;
-    if (home.back() != platform::kDirSeparator) {
-      home += platform::kDirSeparator;
-    }
-    jvmLibraryPath = chooseJvmLibrary(home, jvmType);
-    if (!jvmLibraryPath.empty()) {
-      return true;
-    }
-  }
-  if (findPrivateRuntime(*this, home)) {
-    jvmLibraryPath = chooseJvmLibrary(home, jvmType);
-    if (!jvmLibraryPath.empty()) {
-      return true;
-    }
-  }
-  if (findRegistryRuntime(*this, home)) {
-    jvmLibraryPath = chooseJvmLibrary(home, jvmType);
-    if (!jvmLibraryPath.empty()) {
-      return true;
-    }
-  }
-  return false;
 }
 
 // No source yielded a VM library: the user may pick a runtime folder, which

@@ -75,9 +75,10 @@ struct LauncherContext {
   std::uint32_t javaThreadStackSize = 0;
   CreateJavaVmFunction createJavaVmEntry = nullptr;
   GetDefaultInitArgsFunction getDefaultInitArgsEntry = nullptr;
+  // Set from the environment at the start: write the decision trace.
+  bool traceDecisions = false;
 
 private:
-  bool findJvmLibrary();
   bool askForRuntime();
   void applyWorkingDirectoryOverride();
 };

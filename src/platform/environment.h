@@ -10,6 +10,13 @@ namespace launcher::platform {
 // True and the value when the variable is set (also when set to empty).
 bool environmentVariable(const std::string& name, std::string& value);
 
+// The value of a variable; empty when it is not set.
+inline std::string environmentValue(const std::string& name) {
+  std::string value;
+  environmentVariable(name, value);
+  return value;
+}
+
 // Sets a variable of the process, inherited by everything it starts.
 void setEnvironmentVariable(const std::string& name, const std::string& value);
 

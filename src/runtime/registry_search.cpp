@@ -1,10 +1,234 @@
 #include "runtime/registry_search.h"
 
+#include <algorithm>
+
+#include "core/launcher_context.h"
+#include "core/trace.h"
+#include "platform/image.h"
+#include "platform/paths.h"
+#include "platform/registry.h"
+#include "runtime/runtime_sources.h"
+
 namespace launcher {
 
-// Placeholder until the registry search lands: nothing is registered.
-bool findRegistryRuntime(const LauncherContext& /*context*/, std::string& /*home*/) {
-  return false;
+namespace {
+
+bool isKit(const RegistryRoot& root) { return root.kind == RuntimeKind::DevelopmentKit; }
+
+bool isJavaSoft(const RegistryRoot& root) { return root.provider == RuntimeProvider::JavaSoft; }
+
+bool kindWanted(const LauncherContext& context, const RegistryRoot& root) {
+  return isKit(root) ? context.jdkWanted : context.jreWanted;
+}
+
+bool providerAllowed(const LauncherContext& context, const RegistryRoot& root) {
+  return isJavaSoft(root) ? context.sunAllowed : context.jrockitAllowed;
+}
+
+bool providerFavored(const LauncherContext& context, const RegistryRoot& root) {
+  return isJavaSoft(root) ? context.sunFavored : context.jrockitFavored;
+}
+
+// The texts below only serve the trace.
+
+// All four numbers: the trace must not hide the open-bound fillers that
+// toText drops.
+std::string numbersText(const JavaVersion& version) {
+  std::string text;
+  for (const std::int32_t number : version.numbers) {
+    text += (text.empty() ? "" : ".") + std::to_string(number);
+  }
+  return text;
+}
+
+std::string describeEntry(const RegistryRoot& root, const std::string& name,
+                          const JavaVersion& version, const JavaHomeReading& reading) {
+  return std::string("entry ") + root.path + name + ": version " + numbersText(version) + ", " +
+         (isKit(root) ? "Development Kit" : "Runtime Environment") + ", " +
+         (isJavaSoft(root) ? "JavaSoft" : "JRockit") + ", home " +
+         (reading.home.empty() ? "not read" : reading.home) + ", VM library " +
+         (reading.vmLibrary.empty() ? "none" : reading.vmLibrary);
+}
+
+const char* yesNo(bool value) { return value ? "yes" : "no"; }
+
+}  // namespace
+
+bool findRegistryRuntime(const LauncherContext& context, std::string& home) {
+  const platform::MachineRegistry machine;
+  std::vector<JreCandidate> candidates = collectRegistryCandidates(context, machine);
+  if (candidates.empty()) {
+    return false;
+  }
+  sortCandidates(candidates, context);
+  trace(context.traceDecisions, [&] {
+    std::string line = "sorted candidates:";
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+      line += (i == 0 ? " " : ", ") + numbersText(candidates[i].version) + " " + candidates[i].home;
+    }
+    return line;
+  });
+  home = selectCandidate(candidates, context)->home;
+  return true;
+}
+
+std::vector<JreCandidate> collectRegistryCandidates(const LauncherContext& context,
+                                                    const platform::MachineRegistry& machine) {
+  std::vector<JreCandidate> candidates;
+  for (const RegistryRoot& root : kRegistryRoots) {
+    const bool kindRead = context.bothKinds || kindWanted(context, root);
+    const bool providerRead = providerAllowed(context, root) || providerFavored(context, root);
+    if (kindRead && providerRead) {
+      scanRegistryRoot(context, machine, root, candidates);
+    } else {
+      trace(context.traceDecisions, [&] {
+        return std::string("root ") + root.path + ": not read, its " +
+               (kindRead ? "provider is not allowed" : "kind is not wanted");
+      });
+    }
+  }
+  return candidates;
+}
+
+void scanRegistryRoot(const LauncherContext& context, const platform::MachineRegistry& machine,
+                      const RegistryRoot& root, std::vector<JreCandidate>& candidates) {
+  platform::RegistryKey key;
+  if (!key.open(machine, root.path)) {
+    trace(context.traceDecisions,
+          [&] { return std::string("root ") + root.path + ": not present"; });
+    return;
+  }
+  // The names are listed before any version key is opened, in the order the
+  // registry gives them; the first index that fails ends the list.
+  std::vector<std::string> names;
+  std::string name;
+  for (std::uint32_t index = 0; key.subkeyName(index, name); ++index) {
+    names.push_back(name);
+  }
+  trace(context.traceDecisions, [&] {
+    return std::string("root ") + root.path + ": " + std::to_string(names.size()) + " subkeys";
+  });
+  for (const std::string& subkeyName : names) {
+    JavaVersion version;
+    version.parse(subkeyName, 0);
+    JavaHomeReading reading;
+    if (!JavaVersion::inWindow(version, context.minimumVersion, context.maximumVersion)) {
+      trace(context.traceDecisions, [&] {
+        // The search never looks at such a home; the trace shows where it is.
+        platform::RegistryKey versionKey;
+        std::string javaHome;
+        if (versionKey.open(machine, root.path + subkeyName) &&
+            versionKey.readString("JavaHome", javaHome)) {
+          reading.home = javaHome + " (not tested)";
+        }
+        return describeEntry(root, subkeyName, version, reading) +
+               ": rejected, outside the window " + numbersText(context.minimumVersion) + " to " +
+               numbersText(context.maximumVersion);
+      });
+      continue;
+    }
+    if (!readJavaHome(context, machine, root, subkeyName, reading)) {
+      trace(context.traceDecisions, [&] {
+        return describeEntry(root, subkeyName, version, reading) + ": rejected, " +
+               reading.rejection;
+      });
+      continue;
+    }
+    const bool favored = kindWanted(context, root) && providerFavored(context, root);
+    candidates.push_back({version, reading.home, reading.serverVm, favored});
+    trace(context.traceDecisions, [&] {
+      return describeEntry(root, subkeyName, version, reading) + ": candidate, favored " +
+             yesNo(favored) + ", server VM " + yesNo(reading.serverVm);
+    });
+  }
+}
+
+bool readJavaHome(const LauncherContext& context, const platform::MachineRegistry& machine,
+                  const RegistryRoot& root, const std::string& subkeyName,
+                  JavaHomeReading& reading) {
+  platform::RegistryKey key;
+  if (!key.open(machine, root.path + subkeyName)) {
+    reading.rejection = "key unreadable";
+    return false;
+  }
+  std::string javaHome;
+  if (!key.readString("JavaHome", javaHome)) {
+    reading.rejection = "no JavaHome value";
+    return false;
+  }
+  // A value that holds only a NUL would make the home the root folder of
+  // the current drive; it registers nothing.
+  if (javaHome.empty()) {
+    reading.rejection = "JavaHome is empty";
+    return false;
+  }
+  reading.home = javaHome;
+  if (reading.home.back() != platform::kDirSeparator) {
+    reading.home += platform::kDirSeparator;
+  }
+  if (isKit(root) && root.embeddedRuntime) {
+    reading.home += std::string("jre") + platform::kDirSeparator;
+  }
+  const JvmType testedType =
+      context.jvmType == JvmType::FavorServer && root.favorServerTestedAsDefault ? JvmType::Default
+                                                                                 : context.jvmType;
+  bool serverVm = false;
+  reading.vmLibrary = chooseJvmLibrary(reading.home, testedType, &serverVm);
+  if (reading.vmLibrary.empty()) {
+    reading.rejection = "no fitting VM library";
+    return false;
+  }
+  // The library that will be loaded is the one the configured type picks,
+  // which under FavorServer may differ from the one tested above.
+  const std::string loaded = testedType == context.jvmType
+                                 ? reading.vmLibrary
+                                 : chooseJvmLibrary(reading.home, context.jvmType);
+  if (platform::builtForAnotherProcessor(loaded)) {
+    reading.rejection = "VM library built for another processor";
+    return false;
+  }
+  reading.serverVm = serverVm;
+  return true;
+}
+
+void sortCandidates(std::vector<JreCandidate>& candidates, const LauncherContext& context) {
+  const bool byFavor = context.bothKinds;
+  const bool byServer = context.jvmType == JvmType::FavorServer;
+  std::stable_sort(candidates.begin(), candidates.end(),
+                   [&](const JreCandidate& a, const JreCandidate& b) {
+                     if (byFavor && a.favored != b.favored) {
+                       return a.favored;
+                     }
+                     if (byServer && a.serverVm != b.serverVm) {
+                       return a.serverVm;
+                     }
+                     return JavaVersion::compare(a.version, b.version) > 0;
+                   });
+}
+
+const JreCandidate* selectCandidate(const std::vector<JreCandidate>& candidates,
+                                    const LauncherContext& context) {
+  if (candidates.empty()) {
+    return nullptr;
+  }
+  for (const std::string& entry : context.preferredVersions) {
+    JavaVersion preferred;
+    preferred.parse(entry, 0);
+    for (const JreCandidate& candidate : candidates) {
+      if (JavaVersion::matchesPreferred(candidate.version, preferred)) {
+        trace(context.traceDecisions, [&] {
+          return "preferred version \"" + entry + "\" chose " + numbersText(candidate.version) +
+                 " " + candidate.home;
+        });
+        return &candidate;
+      }
+    }
+  }
+  trace(context.traceDecisions, [&] {
+    return "no preferred version matched: the first sorted candidate " +
+           numbersText(candidates.front().version) + " " + candidates.front().home;
+  });
+  return &candidates.front();
 }
 
 }  // namespace launcher

@@ -2,10 +2,56 @@
 
 #include "config/config_file.h"
 #include "core/text.h"
+#include "core/trace.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "runtime/registry_search.h"
 
 namespace launcher {
+
+bool searchRuntimeSources(LauncherContext& context) {
+  const bool tracing = context.traceDecisions;
+  // Takes the VM library of `home` when it has one, and tells the trace.
+  const auto tryHome = [&](const char* source, const std::string& home) {
+    context.jvmLibraryPath = chooseJvmLibrary(home, context.jvmType);
+    trace(tracing, [&] {
+      return std::string("source ") + source + ": home " + home + ", " +
+             (context.jvmLibraryPath.empty() ? "no fitting VM library"
+                                             : "VM library " + context.jvmLibraryPath);
+    });
+    return !context.jvmLibraryPath.empty();
+  };
+  std::string home;
+  bool found = false;
+  if (context.configuredJrePath.empty()) {
+    trace(tracing, [] { return "source JRE Path: not configured"; });
+  } else {
+    home = context.configuredJrePath;
+    if (home.back() != platform::kDirSeparator) {
+      home += platform::kDirSeparator;
+    }
+    found = tryHome("JRE Path", home);
+  }
+  if (!found) {
+    if (findPrivateRuntime(context, home)) {
+      found = tryHome("private runtime", home);
+    } else {
+      trace(tracing, [] { return "source private runtime: none beside the executable"; });
+    }
+  }
+  if (!found) {
+    if (findRegistryRuntime(context, home)) {
+      found = tryHome("registered runtimes", home);
+    } else {
+      trace(tracing, [] { return "source registered runtimes: none usable"; });
+    }
+  }
+  trace(tracing, [&] {
+    return found ? "chosen VM library: " + context.jvmLibraryPath
+                 : std::string("no VM library found");
+  });
+  return found;
+}
 
 bool findPrivateRuntime(const LauncherContext& /*context*/, std::string& home) {
   std::string modulePath;

@@ -8,6 +8,11 @@
 
 namespace launcher {
 
+// Tries the runtime sources in their order: the configured "JRE Path", the
+// private runtime beside the executable, the registered runtimes. True when
+// one of them yields a VM library, whose path goes to `jvmLibraryPath`.
+bool searchRuntimeSources(LauncherContext& context);
+
 // True and `home` (ending in a separator) when the executable's folder, or
 // else its jre subfolder, holds a runtime.
 bool findPrivateRuntime(const LauncherContext& context, std::string& home);

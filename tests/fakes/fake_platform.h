@@ -21,6 +21,13 @@ struct ProfileWrite {
   std::string file, section, key, value;
 };
 
+// One registry key of the fake machine: its subkeys in the order they are
+// enumerated, and its string values as raw data (NULs included).
+struct RegistryKeyData {
+  std::vector<std::string> subkeys;
+  std::map<std::string, std::string> values;
+};
+
 struct Platform {
   std::string modulePath = "C:\\App\\tool.exe";
   int modulePathError = 0;  // non-zero: modulePath fails with this code
@@ -32,12 +39,15 @@ struct Platform {
   // regard to case, as the real functions compare them).
   std::map<std::string, std::map<std::string, std::map<std::string, std::string>>> iniFiles;
   std::set<std::string> existingFiles;
+  // Registry keys by path in lower case without a trailing backslash.
+  std::map<std::string, RegistryKeyData> registry;
+  std::set<std::string> foreignLibraries;  // VM libraries built for another processor
+  std::map<std::string, std::string> environment;
 
   std::vector<std::string> createdDirectories;
   std::vector<std::string> currentDirectories;
   std::vector<ProfileWrite> writes;
 
-  std::map<std::string, std::string> environment;
   std::uint64_t totalPhysical = 1073741824;     // 1 GiB
   std::uint64_t availableVirtual = 2147352576;  // 2 GiB less 128 KiB
   int loadLibraryError = 0;                     // non-zero: loading fails with this code
@@ -51,5 +61,13 @@ void reset();
 // Stores one value of an in-memory INI file.
 void setIni(const std::string& file, const std::string& section, const std::string& key,
             const std::string& value);
+
+// Registers version `name` under `root` with `javaHome` as the raw data of
+// its JavaHome value (empty data makes the value's query fail, as a value
+// of size 0 does).
+void registerVersion(const std::string& root, const std::string& name, const std::string& javaHome);
+
+// Creates `path` and its parents as keys without values.
+void addRegistryKey(const std::string& path);
 
 }  // namespace launcher::fake

@@ -1,0 +1,246 @@
+// The Linux stand-in for the registry: an index of the runtime homes
+// installed in the usual folders, built once per reading session and shown
+// to the shared search under the registry's own key paths, so that the same
+// roots, flags, window, ordering and preferred versions apply.
+//
+// How a home is presented, so that the search's rules yield that home:
+// - A Development Kit (a folder with bin/javac) whose embedded jre folder
+//   holds a VM library is a version under "Software\JavaSoft\Java
+//   Development Kit\" with the kit's folder as JavaHome; the search appends
+//   jre/ as it does for every kit registered there.
+// - Every other Development Kit that holds a VM library (all kits since
+//   Java 9) is a version under "Software\JavaSoft\JDK\" with its own folder
+//   as JavaHome.
+// - A Runtime Environment (no bin/javac) that holds a VM library is a
+//   version under "Software\JavaSoft\JRE\", as Java 9 and later register.
+// A version is named by JAVA_VERSION of the home's release file, else by the
+// folder's name; a name already taken under the same root gets a prime (')
+// per repetition, which adds no number to the version it reads as. A home
+// reached under several names (symbolic links) is listed once, by its
+// canonical path, which is also its JavaHome.
+#include "platform/registry.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <climits>
+#include <fstream>
+#include <map>
+#include <set>
+#include <vector>
+
+#include "platform/environment.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+
+namespace launcher::platform {
+
+namespace {
+
+// Lets tests scan a generated tree instead of the machine's folders: a list
+// of folders separated by ':'. The launcher itself has no option for it.
+const char* const kTestFoldersVariable = "QV_LAUNCHER_TEST_RUNTIME_FOLDERS";
+
+const char* const kClassicKitRoot = "software\\javasoft\\java development kit";
+const char* const kKitRoot = "software\\javasoft\\jdk";
+const char* const kRuntimeRoot = "software\\javasoft\\jre";
+
+struct IndexKey {
+  std::vector<std::string> subkeys;
+  std::map<std::string, std::string> values;  // names in lower case
+};
+
+std::string lowerCase(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  });
+  return text;
+}
+
+// The key path as the index keeps it: lower case, no trailing separator.
+std::string indexPath(const std::string& path) {
+  std::string normal = lowerCase(path);
+  while (!normal.empty() && normal.back() == '\\') {
+    normal.pop_back();
+  }
+  return normal;
+}
+
+std::vector<std::string> scannedFolders() {
+  const std::string list = environmentValue(kTestFoldersVariable);
+  if (list.empty()) {
+    return {"/usr/lib/jvm", "/usr/java", "/opt/java", "/usr/local/java"};
+  }
+  std::vector<std::string> folders;
+  for (std::size_t start = 0; start <= list.size();) {
+    const std::size_t end = std::min(list.find(':', start), list.size());
+    if (end > start) {
+      folders.push_back(list.substr(start, end - start));
+    }
+    start = end + 1;
+  }
+  return folders;
+}
+
+// The entries of one folder, sorted so that the index lists them the same
+// way on every run.
+std::vector<std::string> folderEntries(const std::string& folder) {
+  std::vector<std::string> names;
+  DIR* directory = opendir(folder.c_str());
+  if (directory == nullptr) {
+    return names;
+  }
+  while (const dirent* entry = readdir(directory)) {
+    const std::string name = entry->d_name;
+    if (name != "." && name != "..") {
+      names.push_back(name);
+    }
+  }
+  closedir(directory);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+bool canonicalFolder(const std::string& path, std::string& canonical) {
+  char resolved[PATH_MAX];
+  struct stat status {};
+  if (realpath(path.c_str(), resolved) == nullptr || stat(resolved, &status) != 0 ||
+      !S_ISDIR(status.st_mode)) {
+    return false;
+  }
+  canonical = resolved;
+  return true;
+}
+
+// True when `home` (ending in a separator) holds a VM library of any kind.
+// The location rule of the search is asked with a wildcard kind, so that
+// the index and the search agree on where libraries lie.
+bool holdsVmLibrary(const std::string& home) {
+  const std::string library = vmLibraryLocation("*");
+  const std::size_t star = library.find('*');
+  const std::string kindsFolder = home + library.substr(0, star);
+  const std::string fileName = library.substr(star + 1);
+  for (const std::string& kind : folderEntries(kindsFolder)) {
+    std::string candidate = kindsFolder;
+    candidate += kind;
+    candidate += fileName;
+    if (fileExists(candidate)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// JAVA_VERSION of the home's release file, without its quotes; empty when
+// there is none.
+std::string releaseVersion(const std::string& home) {
+  std::ifstream release(home + "release");
+  std::string line;
+  const std::string key = "JAVA_VERSION=";
+  while (std::getline(release, line)) {
+    if (line.compare(0, key.size(), key) == 0) {
+      std::string value = line.substr(key.size());
+      value.erase(std::remove(value.begin(), value.end(), '"'), value.end());
+      value.erase(std::remove(value.begin(), value.end(), '\r'), value.end());
+      return value;
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
+struct MachineRegistry::Index {
+  std::map<std::string, IndexKey> keys;
+
+  void add(const std::string& root, std::string name, const std::string& javaHome) {
+    IndexKey& rootKey = keys[root];
+    while (keys.count(root + '\\' + lowerCase(name)) > 0) {
+      name += '\'';
+    }
+    rootKey.subkeys.push_back(name);
+    keys[root + '\\' + lowerCase(name)].values["javahome"] = javaHome;
+  }
+};
+
+MachineRegistry::MachineRegistry() {
+  auto index = std::make_unique<Index>();
+  std::set<std::string> seen;
+  for (const std::string& folder : scannedFolders()) {
+    for (const std::string& entry : folderEntries(folder)) {
+      std::string path = folder;
+      path += kDirSeparator;
+      path += entry;
+      std::string canonical;
+      if (!canonicalFolder(path, canonical) || !seen.insert(canonical).second) {
+        continue;
+      }
+      const std::string home = canonical + kDirSeparator;
+      const std::string embedded = home + "jre" + kDirSeparator;
+      const bool kit = fileExists(home + "bin" + kDirSeparator + "javac");
+      const char* root = nullptr;
+      if (kit && holdsVmLibrary(embedded)) {
+        root = kClassicKitRoot;
+      } else if (holdsVmLibrary(home)) {
+        root = kit ? kKitRoot : kRuntimeRoot;
+      } else {
+        continue;
+      }
+      std::string name = releaseVersion(home);
+      if (name.empty()) {
+        name = canonical.substr(canonical.rfind(kDirSeparator) + 1);
+      }
+      index->add(root, name, canonical);
+    }
+  }
+  index_ = std::move(index);
+}
+
+MachineRegistry::~MachineRegistry() = default;
+
+namespace {
+
+// A key's handle is the address of its entry in the session's index.
+const IndexKey* asKey(std::uintptr_t handle) {
+  return reinterpret_cast<const IndexKey*>(handle);  // NOLINT(performance-no-int-to-ptr)
+}
+
+}  // namespace
+
+bool RegistryKey::open(const MachineRegistry& machine, const std::string& path) {
+  close();
+  const auto found = machine.index()->keys.find(indexPath(path));
+  if (found == machine.index()->keys.end()) {
+    return false;
+  }
+  handle_ = reinterpret_cast<std::uintptr_t>(&found->second);
+  return true;
+}
+
+bool RegistryKey::subkeyName(std::uint32_t index, std::string& name) const {
+  // The registry's own limit: a name must fit 260 characters with its NUL.
+  if (handle_ == 0 || index >= asKey(handle_)->subkeys.size() ||
+      asKey(handle_)->subkeys[index].size() >= 260) {
+    return false;
+  }
+  name = asKey(handle_)->subkeys[index];
+  return true;
+}
+
+bool RegistryKey::readString(const std::string& valueName, std::string& value) const {
+  if (handle_ == 0) {
+    return false;
+  }
+  const auto found = asKey(handle_)->values.find(lowerCase(valueName));
+  if (found == asKey(handle_)->values.end() || found->second.empty()) {
+    return false;
+  }
+  value = found->second;
+  return true;
+}
+
+// Keys point into the session's index, which owns everything.
+void RegistryKey::close() { handle_ = 0; }
+
+}  // namespace launcher::platform

@@ -1,0 +1,65 @@
+// Read access to the machine's registered Java runtimes. On Windows these are
+// keys below HKEY_LOCAL_MACHINE in the view of the executable's own bitness;
+// on Linux they are an index of the runtime folders installed in the usual
+// places, presented under the same key paths (see posix/registry.cpp).
+//
+//   MachineRegistry machine;
+//   RegistryKey root;
+//   std::string name;
+//   if (root.open(machine, "Software\\JavaSoft\\JDK\\")) { root.subkeyName(0, name); }
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace launcher::platform {
+
+// One reading session of the machine's registrations. Keys opened through it
+// must not outlive it: on Linux it owns the index they point into.
+class MachineRegistry {
+public:
+  MachineRegistry();
+  ~MachineRegistry();
+  MachineRegistry(const MachineRegistry&) = delete;
+  MachineRegistry& operator=(const MachineRegistry&) = delete;
+  MachineRegistry(MachineRegistry&&) = delete;
+  MachineRegistry& operator=(MachineRegistry&&) = delete;
+
+  // What an implementation keeps for the session; nothing on Windows.
+  struct Index;
+  const Index* index() const { return index_.get(); }
+
+private:
+  std::unique_ptr<const Index> index_;
+};
+
+// One open key, closed when the owner goes.
+class RegistryKey {
+public:
+  RegistryKey() = default;
+  ~RegistryKey() { close(); }
+  RegistryKey(const RegistryKey&) = delete;
+  RegistryKey& operator=(const RegistryKey&) = delete;
+  RegistryKey(RegistryKey&&) = delete;
+  RegistryKey& operator=(RegistryKey&&) = delete;
+
+  // Opens `path` (backslashes between names, a trailing one allowed) below
+  // the machine root for reading; a key already open is closed first.
+  bool open(const MachineRegistry& machine, const std::string& path);
+
+  // The name of subkey `index` in the order the key lists them; false when
+  // there is no such subkey or its name does not fit 260 characters.
+  bool subkeyName(std::uint32_t index, std::string& name) const;
+
+  // The string value `valueName` up to its first NUL; false when the value
+  // is missing, has no data, or cannot be read.
+  bool readString(const std::string& valueName, std::string& value) const;
+
+  void close();
+
+private:
+  std::uintptr_t handle_ = 0;
+};
+
+}  // namespace launcher::platform

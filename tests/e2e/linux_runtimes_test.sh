@@ -1,0 +1,119 @@
+#!/usr/bin/env bash
+# The Linux launcher's runtime search through the runtime index, started the
+# way users start it, with the decision trace on.
+#   linux_runtimes_test.sh LAUNCHER generated   a generated tree of runtime folders
+#   linux_runtimes_test.sh LAUNCHER installed   the JDK 17 and JDK 25 of this machine
+# Exits 77 (skipped) when the machine lacks one of those JDKs. Only what the
+# search decided is checked: what happens after it belongs to VM hosting.
+set -u
+launcher="$1"
+mode="$2"
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+cp "$launcher" "$work/tool"
+failures=0
+
+trace_line='^(configuration file: |\[[A-Za-z ]+\] |JRE Path comes from |source |root |entry |sorted candidates: |preferred version |no preferred version matched|chosen VM library: |no VM library found$)'
+
+# expect DESCRIPTION EXPECTED-LIBRARY INI-LINE... [-- TRACE-PATTERN...]
+# Checks the chosen library, that standard error holds trace lines only up to
+# the choice (what the started VM prints after it is its own), and that each
+# extended regular expression after "--" matches a trace line.
+expect() {
+  local description="$1" expected="$2"
+  shift 2
+  local lines=() patterns=()
+  while [ $# -gt 0 ] && [ "$1" != "--" ]; do lines+=("$1"); shift; done
+  [ $# -gt 0 ] && shift
+  patterns=("$@")
+  { printf '[Java Runtime Environment]\nMain Class=com.example.Main\n'
+    printf '%s\n' "${lines[@]}"
+  } >"$work/tool.ini"
+  (cd "$work" && QV_LAUNCHER_TRACE=1 ./tool </dev/null >"$work/out" 2>"$work/trace")
+  local problems=() chosen
+  chosen="$(grep -E '^(chosen VM library: |no VM library found$)' "$work/trace" | tail -1)"
+  [ "$chosen" = "chosen VM library: $expected" ] || problems+=("chose: ${chosen:-nothing}")
+  sed -E '/^(chosen VM library: |no VM library found$)/q' "$work/trace" | grep -vE "$trace_line" >"$work/stray" &&
+    problems+=("not a trace line: $(head -1 "$work/stray")")
+  for pattern in "${patterns[@]}"; do
+    grep -qE -- "$pattern" "$work/trace" || problems+=("no trace line matches: $pattern")
+  done
+  if [ ${#problems[@]} -eq 0 ]; then
+    echo "ok: $description"
+  else
+    echo "FAIL: $description"
+    printf '  %s\n' "${problems[@]}"
+    sed 's/^/  | /' "$work/trace"
+    failures=$((failures + 1))
+  fi
+}
+
+# Escapes a path for use inside an extended regular expression.
+re() { printf '%s' "$1" | sed 's/[][\.*^$+?(){}|/]/\\&/g'; }
+
+case "$mode" in
+  generated)
+    tree="$work/jvm"
+    kit() {  # kit FOLDER VERSION LIBRARY-FOLDER [ELF-MACHINE-BYTE]
+      mkdir -p "$tree/$1/bin" "$tree/$1/$3"
+      : >"$tree/$1/bin/javac"
+      printf 'JAVA_VERSION="%s"\n' "$2" >"$tree/$1/release"
+      printf '\x7fELF\x02\x01' >"$tree/$1/$3/libjvm.so"
+      head -c 12 /dev/zero >>"$tree/$1/$3/libjvm.so"
+      printf "${4:-\\x3e}\\x00" >>"$tree/$1/$3/libjvm.so"
+    }
+    kit jdk-21 21.0.2 lib/server
+    kit jdk8 1.8.0_392 jre/lib/server
+    kit jdk-22-arm 22.0.1 lib/server '\xb7'
+    mkdir -p "$tree/jre-11/lib/server"
+    : >"$tree/jre-11/lib/server/libjvm.so"
+    ln -s jdk-21 "$tree/default-java"
+    export QV_LAUNCHER_TEST_RUNTIME_FOLDERS="$tree"
+    expect "a newer kit is its own home; an ARM library is skipped" \
+      "$tree/jdk-21/lib/server/libjvm.so" 'Maximum Version=any' \
+      -- "^entry Software\\\\JavaSoft\\\\JDK\\\\22\\.0\\.1: .*: rejected, VM library built for another processor$" \
+      "^sorted candidates: 21\\.0\\.2\\.0 $(re "$tree/jdk-21/"), 11\\.0\\.0\\.0 [^,]*, 1\\.8\\.0\\.392 [^,]*$"
+    expect "a kit with an embedded runtime is listed as a classic kit" \
+      "$tree/jdk8/jre/lib/server/libjvm.so" 'Maximum Version=1.8'
+    expect "only_JRE takes the runtime environment" \
+      "$tree/jre-11/lib/server/libjvm.so" 'Maximum Version=any' 'JVM Source=only_JRE'
+    ;;
+  installed)
+    jdk_home() {  # the canonical home of the installed JDK of one feature version
+      for release in /usr/lib/jvm/*/release; do
+        local home
+        home="$(realpath "$(dirname "$release")")"
+        if grep -qE "^JAVA_VERSION=\"$1([.\"])" "$release" && [ -e "$home/bin/javac" ] &&
+           [ -e "$home/lib/server/libjvm.so" ]; then
+          printf '%s' "$home"
+          return
+        fi
+      done
+    }
+    jdk17="$(jdk_home 17)"
+    jdk25="$(jdk_home 25)"
+    if [ -z "$jdk17" ] || [ -z "$jdk25" ]; then
+      echo "skipped: this machine lacks JDK 17 or JDK 25 in /usr/lib/jvm"
+      exit 77
+    fi
+    unset QV_LAUNCHER_TEST_RUNTIME_FOLDERS
+    expect "Minimum 17 and Maximum 17 pick JDK 17" \
+      "$jdk17/lib/server/libjvm.so" 'Minimum Version=17' 'Maximum Version=17' \
+      -- "^entry Software\\\\JavaSoft\\\\JDK\\\\17[^:]*: version 17\\..*, home $(re "$jdk17/"), .*: candidate, " \
+      "^entry Software\\\\JavaSoft\\\\JDK\\\\25[^:]*: version 25\\..*, home $(re "$jdk25") \\(not tested\\), .*: rejected, outside the window 17\\.0\\.0\\.0 to 17\\.65535\\.65535\\.65535$"
+    # The JDK 17 home is reached under two names; it must be one entry.
+    count="$(grep -c "^entry .*$(re "$jdk17")" "$work/trace")"
+    [ "$count" = 1 ] || { echo "FAIL: JDK 17 listed $count times"; failures=$((failures + 1)); }
+    expect "Minimum 21 and Maximum any pick JDK 25" \
+      "$jdk25/lib/server/libjvm.so" 'Minimum Version=21' 'Maximum Version=any' \
+      -- "^entry Software\\\\JavaSoft\\\\JDK\\\\17[^:]*: .*: rejected, outside the window 21\\.0\\.0\\.0 to " \
+      "^entry Software\\\\JavaSoft\\\\JDK\\\\25[^:]*: .*, home $(re "$jdk25/"), .*: candidate, "
+    ;;
+  *)
+    echo "usage: $0 LAUNCHER generated|installed" >&2
+    exit 2
+    ;;
+esac
+
+[ "$failures" -eq 0 ]
