@@ -1,0 +1,1013 @@
+// A stand-in for a Java runtime's jvm.dll, so that the Windows launcher can
+// host a "VM" under wine, where no Windows Java runtime can be installed.
+//
+// It exports the two JNI entry points, implements the invocation interface
+// and the native interface functions the launcher uses, and models just
+// enough of a Java world for them: classes, strings decoded from bytes by
+// the default character set (the ANSI code page, as a Windows VM does),
+// System.out and System.err as print streams on the console or on files it
+// really opens, pending exceptions and a main method whose behaviour a test
+// chooses.
+//
+// Everything the launcher asks for is written to the file named by
+// JVM_DOUBLE_LOG, one line per event, bytes outside printable ASCII escaped
+// as \xHH (a backslash stays as it is, so Windows paths read as paths). The answers come from the
+// key=value file named by JVM_DOUBLE_SCRIPT:
+//
+//   create_result=N     what JNI_CreateJavaVM returns (0)
+//   java_stack_size=N   javaStackSize reported for a version-1.1 query (0)
+//   classes=a/B,c/D     application classes that exist besides the runtime's
+//   main_method=present|missing|missing_no_exception
+//                       missing leaves a NoSuchMethodError pending, as
+//                       current VMs do; the last answers null and nothing
+//   main=return|throw|exit:N|thread:MS
+//                       what main does after printing one line on each of
+//                       System.out and System.err
+//   detach_result=N     what DetachCurrentThread returns (0)
+//
+// A call the launcher is not expected to make, or one that breaks a JNI rule
+// (a call with an exception pending, an env used on another thread, a
+// deleted local reference used), is logged as a FAULT and ends the process
+// with exit code 86, so no test can pass over it.
+// GetCurrentThreadStackLimits came with Windows 8.
+#define _WIN32_WINNT 0x0602
+// This library implements the JNI entry points that jni.h declares.
+#define _JNI_IMPLEMENTATION_
+// The variant that lacks the second entry point exports it under another
+// name, which the launcher's lookup does not find.
+#ifdef JVM_DOUBLE_WITHOUT_DEFAULT_ARGS
+#define JNI_GetDefaultJavaVMInitArgs JNI_GetDefaultJavaVMInitArgs_renamed
+#endif
+#include <jni.h>
+#include <windows.h>
+
+#include <cstdarg>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#ifdef JVM_DOUBLE_WITH_HELPER
+extern "C" __declspec(dllimport) const char* jvm_helper_name(void);
+#endif
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Log and script
+
+std::string escape(const std::string& bytes) {
+  std::string text;
+  for (const char c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte < 0x7f) {
+      text += c;
+    } else {
+      char hex[8];
+      (void)std::snprintf(hex, sizeof hex, "\\x%02x", byte);
+      text += hex;
+    }
+  }
+  return text;
+}
+
+std::string environmentVariable(const char* name) {
+  const DWORD needed = GetEnvironmentVariableA(name, nullptr, 0);
+  if (needed == 0) {
+    return {};
+  }
+  std::string value(needed, '\0');
+  const DWORD length = GetEnvironmentVariableA(name, value.data(), needed);
+  value.resize(length < needed ? length : 0);
+  return value;
+}
+
+HANDLE openLog() {
+  const std::string path = environmentVariable("JVM_DOUBLE_LOG");
+  if (path.empty()) {
+    return INVALID_HANDLE_VALUE;
+  }
+  // Appending handles make each line one write, whole even when the Java
+  // thread and a worker thread log at the same time.
+  return CreateFileA(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                     OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+void record(const std::string& line) {
+  static const HANDLE log = openLog();
+  if (log == INVALID_HANDLE_VALUE) {
+    return;
+  }
+  const std::string text = line + "\n";
+  DWORD written = 0;
+  (void)WriteFile(log, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+}
+
+[[noreturn]] void fail(const std::string& what) {
+  record("FAULT " + what);
+  const std::string text = "jvm double: FAULT " + what + "\r\n";
+  DWORD written = 0;
+  (void)WriteFile(GetStdHandle(STD_ERROR_HANDLE), text.data(), static_cast<DWORD>(text.size()),
+                  &written, nullptr);
+  TerminateProcess(GetCurrentProcess(), 86);
+  ExitProcess(86);
+}
+
+std::map<std::string, std::string> readScript() {
+  std::map<std::string, std::string> settings;
+  const std::string path = environmentVariable("JVM_DOUBLE_SCRIPT");
+  FILE* file = path.empty() ? nullptr : std::fopen(path.c_str(), "rb");
+  if (file == nullptr) {
+    return settings;
+  }
+  char line[4096];
+  while (std::fgets(line, sizeof line, file) != nullptr) {
+    std::string text = line;
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) {
+      text.pop_back();
+    }
+    const std::size_t equals = text.find('=');
+    if (equals != std::string::npos) {
+      settings[text.substr(0, equals)] = text.substr(equals + 1);
+    }
+  }
+  std::fclose(file);
+  return settings;
+}
+
+std::string setting(const std::string& key, const std::string& fallback) {
+  static const std::map<std::string, std::string> settings = readScript();
+  const auto found = settings.find(key);
+  return found == settings.end() ? fallback : found->second;
+}
+
+jint numberSetting(const std::string& key, jint fallback) {
+  const std::string text = setting(key, "");
+  return text.empty() ? fallback : static_cast<jint>(std::strtol(text.c_str(), nullptr, 0));
+}
+
+std::string hex(long value) {
+  char text[24];
+  (void)std::snprintf(text, sizeof text, "0x%lx", value);
+  return text;
+}
+
+// ---------------------------------------------------------------------------
+// The Java world
+
+enum class Kind {
+  Class,
+  String,
+  ByteArray,
+  ObjectArray,
+  FileStream,
+  ByteStream,
+  PrintStream,
+  Throwable
+};
+
+struct Object {
+  Kind kind;
+  std::string className;  // the object's class; for a Class, the class it stands for
+  std::string bytes;  // String: the bytes it was decoded from; arrays and byte streams: contents
+  std::wstring text;  // String: its characters
+  std::vector<Object*> elements;       // ObjectArray
+  HANDLE file = INVALID_HANDLE_VALUE;  // FileStream
+  Object* target = nullptr;            // PrintStream: the stream it writes to
+  std::string message;                 // Throwable
+};
+
+struct Method {
+  std::string className;
+  std::string name;
+  std::string signature;
+  bool isStatic;
+};
+
+// A local reference. The launcher gets a fresh one for every object handed
+// out, so a reference it deleted and then used again is caught.
+struct Ref {
+  unsigned magic = 0x4a524546;
+  Object* object;
+  bool deleted = false;
+};
+
+constexpr unsigned kEnvMagic = 0x4a454e56;
+
+struct Env {
+  JNIEnv_ jni;
+  unsigned magic = kEnvMagic;
+  DWORD thread;
+  bool attached = true;
+  Object* pending = nullptr;
+};
+
+// The Java classes the launcher may look up in any runtime, and the
+// throwables this one raises.
+const char* const kRuntimeClasses[] = {"java/lang/String",
+                                       "java/lang/System",
+                                       "java/lang/Throwable",
+                                       "java/io/FileOutputStream",
+                                       "java/io/PrintStream",
+                                       "java/io/ByteArrayOutputStream",
+                                       "java/io/OutputStream",
+                                       "java/lang/NoClassDefFoundError",
+                                       "java/lang/NoSuchMethodError",
+                                       "java/io/FileNotFoundException",
+                                       "java/lang/IllegalStateException",
+                                       "java/lang/ArrayIndexOutOfBoundsException"};
+
+const Method kMethods[] = {
+    {"java/lang/String", "<init>", "([B)V", false},
+    {"java/io/FileOutputStream", "<init>", "(Ljava/lang/String;)V", false},
+    {"java/io/PrintStream", "<init>", "(Ljava/io/OutputStream;)V", false},
+    {"java/io/ByteArrayOutputStream", "<init>", "()V", false},
+    {"java/io/ByteArrayOutputStream", "toString", "()Ljava/lang/String;", false},
+    {"java/lang/Throwable", "printStackTrace", "(Ljava/io/PrintStream;)V", false},
+    {"java/lang/System", "setOut", "(Ljava/io/PrintStream;)V", true},
+    {"java/lang/System", "setErr", "(Ljava/io/PrintStream;)V", true},
+    {"java/lang/System", "exit", "(I)V", true},
+};
+
+const char* const kMainSignature = "([Ljava/lang/String;)V";
+
+std::map<std::string, Object*> classes;
+std::vector<Method*> mainMethods;
+std::set<const char*> lentCharacters;
+std::vector<HANDLE> nonDaemonThreads;
+Object* systemOut = nullptr;
+Object* systemErr = nullptr;
+JavaVM_ theVm;
+bool vmCreated = false;
+// The thread that loaded the library: the launcher's main thread.
+DWORD loaderThread = 0;
+
+// One lock for the double's shared state: the Java thread, a lingering
+// worker and the launcher's main thread all reach it.
+CRITICAL_SECTION* worldLock() {
+  struct Section {
+    CRITICAL_SECTION section;
+    Section() { InitializeCriticalSection(&section); }
+  };
+  static Section lock;
+  return &lock.section;
+}
+
+struct Lock {
+  Lock() { EnterCriticalSection(worldLock()); }
+  ~Lock() { LeaveCriticalSection(worldLock()); }
+  Lock(const Lock&) = delete;
+  Lock& operator=(const Lock&) = delete;
+};
+
+bool isThrowableClass(const std::string& name) {
+  return name == "java/lang/Throwable" || name.find("Exception") != std::string::npos ||
+         name.find("Error") != std::string::npos;
+}
+
+bool applicationClassExists(const std::string& name) {
+  const std::string list = "," + setting("classes", "") + ",";
+  return list.find("," + name + ",") != std::string::npos;
+}
+
+bool classExists(const std::string& name) {
+  for (const char* known : kRuntimeClasses) {
+    if (name == known) {
+      return true;
+    }
+  }
+  return applicationClassExists(name);
+}
+
+Object* newObject(Kind kind, const std::string& className) {
+  auto* object = new Object{};
+  object->kind = kind;
+  object->className = className;
+  return object;
+}
+
+Object* classObject(const std::string& name) {
+  Lock lock;
+  Object*& object = classes[name];
+  if (object == nullptr) {
+    object = newObject(Kind::Class, name);
+  }
+  return object;
+}
+
+jobject ref(Object* object) {
+  if (object == nullptr) {
+    return nullptr;
+  }
+  auto* handle = new Ref{};
+  handle->object = object;
+  return reinterpret_cast<jobject>(handle);
+}
+
+Object* deref(jobject handle, const char* function) {
+  if (handle == nullptr) {
+    return nullptr;
+  }
+  auto* reference = reinterpret_cast<Ref*>(handle);
+  if (reference->magic != 0x4a524546) {
+    fail(std::string(function) + " got something that is not a reference");
+  }
+  if (reference->deleted) {
+    fail(std::string(function) + " used a deleted local reference");
+  }
+  return reference->object;
+}
+
+Object* derefKind(jobject handle, Kind kind, const char* function) {
+  Object* object = deref(handle, function);
+  if (object == nullptr || object->kind != kind) {
+    fail(std::string(function) + " got a null reference or an object of the wrong kind");
+  }
+  return object;
+}
+
+std::wstring decodeDefaultCharset(const std::string& bytes) {
+  if (bytes.empty()) {
+    return {};
+  }
+  const int size = static_cast<int>(bytes.size());
+  const int length = MultiByteToWideChar(CP_ACP, 0, bytes.data(), size, nullptr, 0);
+  std::wstring text(static_cast<std::size_t>(length), L'\0');
+  (void)MultiByteToWideChar(CP_ACP, 0, bytes.data(), size, text.data(), length);
+  return text;
+}
+
+// Java's modified UTF-8: each UTF-16 unit on its own, NUL as two bytes.
+std::string modifiedUtf8(const std::wstring& text) {
+  std::string result;
+  for (const wchar_t c : text) {
+    const auto unit = static_cast<unsigned>(c);
+    if (unit != 0 && unit < 0x80) {
+      result += static_cast<char>(unit);
+    } else if (unit < 0x800) {
+      result += static_cast<char>(0xc0 | (unit >> 6));
+      result += static_cast<char>(0x80 | (unit & 0x3f));
+    } else {
+      result += static_cast<char>(0xe0 | (unit >> 12));
+      result += static_cast<char>(0x80 | ((unit >> 6) & 0x3f));
+      result += static_cast<char>(0x80 | (unit & 0x3f));
+    }
+  }
+  return result;
+}
+
+std::string dotted(std::string name) {
+  for (char& c : name) {
+    if (c == '/') {
+      c = '.';
+    }
+  }
+  return name;
+}
+
+Object* newString(const std::string& bytes) {
+  Object* string = newObject(Kind::String, "java/lang/String");
+  string->bytes = bytes;
+  string->text = decodeDefaultCharset(bytes);
+  return string;
+}
+
+Object* newThrowable(const std::string& className, const std::string& message) {
+  Object* throwable = newObject(Kind::Throwable, className);
+  throwable->message = message;
+  return throwable;
+}
+
+Object* consoleStream(DWORD which) {
+  Object* file = newObject(Kind::FileStream, "java/io/FileOutputStream");
+  file->file = GetStdHandle(which);
+  Object* print = newObject(Kind::PrintStream, "java/io/PrintStream");
+  print->target = file;
+  return print;
+}
+
+// PrintStream.println: the line and Windows' line separator, written
+// through at once, as an unbuffered stream on a file does.
+void println(Object* printStream, const std::string& line) {
+  Object* target = printStream->target;
+  const std::string text = line + "\r\n";
+  if (target->kind == Kind::ByteStream) {
+    target->bytes += text;
+    return;
+  }
+  DWORD written = 0;
+  (void)WriteFile(target->file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+}
+
+std::string describe(const Object* throwable) {
+  return dotted(throwable->className) + ": " + throwable->message;
+}
+
+// ---------------------------------------------------------------------------
+// Native interface
+
+Env* enter(JNIEnv* jni, const char* function, bool allowedWithPending = false) {
+  auto* env = reinterpret_cast<Env*>(jni);
+  if (env == nullptr || env->magic != kEnvMagic) {
+    fail(std::string(function) + " called with something that is not a JNIEnv");
+  }
+  if (env->thread != GetCurrentThreadId() || !env->attached) {
+    fail(std::string(function) + " called through the JNIEnv of another or a detached thread");
+  }
+  if (env->pending != nullptr && !allowedWithPending) {
+    fail(std::string(function) + " called with an exception pending (" + describe(env->pending) +
+         ")");
+  }
+  return env;
+}
+
+jclass JNICALL findClass(JNIEnv* jni, const char* name) {
+  Env* env = enter(jni, "FindClass");
+  record("FindClass " + escape(name));
+  if (!classExists(name)) {
+    env->pending = newThrowable("java/lang/NoClassDefFoundError", name);
+    return nullptr;
+  }
+  return static_cast<jclass>(ref(classObject(name)));
+}
+
+jthrowable JNICALL exceptionOccurred(JNIEnv* jni) {
+  Env* env = enter(jni, "ExceptionOccurred", true);
+  return static_cast<jthrowable>(ref(env->pending));
+}
+
+// Prints the throwable as the VM's uncaught-exception report does, on the
+// current System.err, and clears it.
+void JNICALL exceptionDescribe(JNIEnv* jni) {
+  Env* env = enter(jni, "ExceptionDescribe", true);
+  if (env->pending == nullptr) {
+    record("ExceptionDescribe with nothing pending");
+    return;
+  }
+  record("ExceptionDescribe " + escape(describe(env->pending)));
+  println(systemErr, "Exception in thread \"main\" " + describe(env->pending));
+  env->pending = nullptr;
+}
+
+void JNICALL deleteLocalRef(JNIEnv* jni, jobject handle) {
+  enter(jni, "DeleteLocalRef", true);
+  if (handle != nullptr) {
+    (void)deref(handle, "DeleteLocalRef");
+    reinterpret_cast<Ref*>(handle)->deleted = true;
+  }
+}
+
+jclass JNICALL getObjectClass(JNIEnv* jni, jobject handle) {
+  enter(jni, "GetObjectClass");
+  Object* object = deref(handle, "GetObjectClass");
+  if (object == nullptr) {
+    fail("GetObjectClass of null");
+  }
+  record("GetObjectClass " + object->className);
+  return static_cast<jclass>(ref(classObject(object->className)));
+}
+
+const Method* findMethod(const std::string& className, const std::string& name,
+                         const std::string& signature, bool isStatic) {
+  const std::string owner =
+      !isStatic && isThrowableClass(className) ? "java/lang/Throwable" : className;
+  for (const Method& method : kMethods) {
+    if (method.className == owner && method.name == name && method.signature == signature &&
+        method.isStatic == isStatic) {
+      return &method;
+    }
+  }
+  if (isStatic && name == "main" && signature == kMainSignature &&
+      applicationClassExists(className)) {
+    Lock lock;
+    mainMethods.push_back(new Method{className, name, signature, true});
+    return mainMethods.back();
+  }
+  return nullptr;
+}
+
+jmethodID lookUpMethod(JNIEnv* jni, jclass clazz, const char* name, const char* signature,
+                       bool isStatic) {
+  const char* function = isStatic ? "GetStaticMethodID" : "GetMethodID";
+  Env* env = enter(jni, function);
+  const Object* type = derefKind(clazz, Kind::Class, function);
+  record(std::string(function) + " " + escape(type->className) + " " + escape(name) + " " +
+         escape(signature));
+  const bool isMain =
+      isStatic && std::strcmp(name, "main") == 0 && applicationClassExists(type->className);
+  const std::string mainMethod = setting("main_method", "present");
+  if (isMain && mainMethod == "missing_no_exception") {
+    return nullptr;
+  }
+  const Method* method = isMain && mainMethod == "missing"
+                             ? nullptr
+                             : findMethod(type->className, name, signature, isStatic);
+  if (method == nullptr) {
+    env->pending = newThrowable("java/lang/NoSuchMethodError",
+                                dotted(type->className) + "." + name + signature);
+    return nullptr;
+  }
+  return reinterpret_cast<jmethodID>(const_cast<Method*>(method));
+}
+
+jmethodID JNICALL getMethodId(JNIEnv* jni, jclass clazz, const char* name, const char* signature) {
+  return lookUpMethod(jni, clazz, name, signature, false);
+}
+
+jmethodID JNICALL getStaticMethodId(JNIEnv* jni, jclass clazz, const char* name,
+                                    const char* signature) {
+  return lookUpMethod(jni, clazz, name, signature, true);
+}
+
+const Method* methodOf(jmethodID id, const Object* type, bool isStatic, const char* function) {
+  const auto* method = reinterpret_cast<const Method*>(id);
+  if (method == nullptr || method->isStatic != isStatic ||
+      (type != nullptr && method->className != type->className &&
+       !(method->className == "java/lang/Throwable" && isThrowableClass(type->className)))) {
+    fail(std::string(function) + " with a method of another class or kind");
+  }
+  return method;
+}
+
+jobject JNICALL newObjectV(JNIEnv* jni, jclass clazz, jmethodID id, va_list arguments) {
+  Env* env = enter(jni, "NewObject");
+  const Object* type = derefKind(clazz, Kind::Class, "NewObject");
+  const Method* method = methodOf(id, type, false, "NewObject");
+  if (method->name != "<init>") {
+    fail("NewObject with a method that is not a constructor");
+  }
+  const std::string& name = type->className;
+  if (name == "java/lang/String") {
+    const Object* bytes = derefKind(va_arg(arguments, jobject), Kind::ByteArray, "new String");
+    record("new String " + escape(bytes->bytes));
+    return ref(newString(bytes->bytes));
+  }
+  if (name == "java/io/FileOutputStream") {
+    const Object* fileName =
+        derefKind(va_arg(arguments, jobject), Kind::String, "new FileOutputStream");
+    record("new FileOutputStream " + escape(fileName->bytes));
+    const HANDLE file =
+        CreateFileW(fileName->text.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+      env->pending = newThrowable("java/io/FileNotFoundException",
+                                  fileName->bytes + " (The system cannot find the path specified)");
+      return nullptr;
+    }
+    Object* stream = newObject(Kind::FileStream, name);
+    stream->file = file;
+    stream->bytes = fileName->bytes;
+    return ref(stream);
+  }
+  if (name == "java/io/PrintStream") {
+    Object* target = deref(va_arg(arguments, jobject), "new PrintStream");
+    if (target == nullptr ||
+        (target->kind != Kind::FileStream && target->kind != Kind::ByteStream)) {
+      fail("new PrintStream on something that is not an output stream");
+    }
+    record("new PrintStream on " + target->className);
+    Object* print = newObject(Kind::PrintStream, name);
+    print->target = target;
+    return ref(print);
+  }
+  if (name == "java/io/ByteArrayOutputStream") {
+    record("new ByteArrayOutputStream");
+    return ref(newObject(Kind::ByteStream, name));
+  }
+  fail("NewObject of " + name);
+}
+
+jobject JNICALL newObjectVarargs(JNIEnv* jni, jclass clazz, jmethodID id, ...) {
+  va_list arguments;
+  va_start(arguments, id);
+  const jobject result = newObjectV(jni, clazz, id, arguments);
+  va_end(arguments);
+  return result;
+}
+
+DWORD WINAPI lingeringWorker(void* parameter) {
+  Sleep(static_cast<DWORD>(reinterpret_cast<std::uintptr_t>(parameter)));
+  record("worker done");
+  println(systemOut, "worker done");
+  return 0;
+}
+
+// What the application's main does; the script chooses.
+void runMain(Env* env, const Method* method, Object* arguments) {
+  if (arguments == nullptr) {
+    record("main of " + escape(method->className) + " with null");
+  } else {
+    record("main of " + escape(method->className) +
+           " argc=" + std::to_string(arguments->elements.size()));
+    for (std::size_t i = 0; i < arguments->elements.size(); ++i) {
+      const Object* argument = arguments->elements[i];
+      record("arg[" + std::to_string(i) +
+             "]=" + (argument == nullptr ? "null" : escape(argument->bytes)));
+    }
+  }
+  println(systemOut, "main runs");
+  println(systemErr, "to System.err");
+  const std::string action = setting("main", "return");
+  if (action == "throw") {
+    env->pending = newThrowable("java/lang/IllegalStateException", "thrown by main");
+  } else if (action.compare(0, 5, "exit:") == 0) {
+    const auto code = static_cast<UINT>(std::strtol(action.c_str() + 5, nullptr, 10));
+    record("main calls System.exit(" + std::to_string(code) + ")");
+    ExitProcess(code);
+  } else if (action.compare(0, 7, "thread:") == 0) {
+    const auto delay = static_cast<std::uintptr_t>(std::strtoul(action.c_str() + 7, nullptr, 10));
+    const HANDLE worker =
+        CreateThread(nullptr, 0, lingeringWorker, reinterpret_cast<void*>(delay), 0, nullptr);
+    Lock lock;
+    nonDaemonThreads.push_back(worker);
+  } else if (action != "return") {
+    fail("unknown main action " + action);
+  }
+}
+
+void JNICALL callStaticVoidMethodV(JNIEnv* jni, jclass clazz, jmethodID id, va_list arguments) {
+  Env* env = enter(jni, "CallStaticVoidMethod");
+  const Object* type = derefKind(clazz, Kind::Class, "CallStaticVoidMethod");
+  const Method* method = methodOf(id, type, true, "CallStaticVoidMethod");
+  if (method->name == "main") {
+    runMain(env, method, deref(va_arg(arguments, jobject), "main"));
+    return;
+  }
+  if (method->name == "exit") {
+    const jint code = va_arg(arguments, jint);
+    record("System.exit(" + std::to_string(code) + ")");
+    ExitProcess(static_cast<UINT>(code));
+  }
+  Object* stream = derefKind(va_arg(arguments, jobject), Kind::PrintStream, "System.setOut/Err");
+  const std::string target =
+      stream->target->kind == Kind::ByteStream ? "a byte array" : escape(stream->target->bytes);
+  record("System." + method->name + " " + target);
+  (method->name == "setOut" ? systemOut : systemErr) = stream;
+}
+
+void JNICALL callStaticVoidMethod(JNIEnv* jni, jclass clazz, jmethodID id, ...) {
+  va_list arguments;
+  va_start(arguments, id);
+  callStaticVoidMethodV(jni, clazz, id, arguments);
+  va_end(arguments);
+}
+
+void JNICALL callVoidMethodV(JNIEnv* jni, jobject handle, jmethodID id, va_list arguments) {
+  enter(jni, "CallVoidMethod");
+  const Object* object = deref(handle, "CallVoidMethod");
+  if (object == nullptr) {
+    fail("CallVoidMethod on null");
+  }
+  const Method* method = methodOf(id, nullptr, false, "CallVoidMethod");
+  if (method->name != "printStackTrace" || object->kind != Kind::Throwable) {
+    fail("CallVoidMethod of " + method->name);
+  }
+  Object* stream = derefKind(va_arg(arguments, jobject), Kind::PrintStream, "printStackTrace");
+  record("printStackTrace of " + object->className);
+  println(stream, describe(object));
+  println(stream, "\tat app.Main.main(Main.java)");
+}
+
+void JNICALL callVoidMethod(JNIEnv* jni, jobject handle, jmethodID id, ...) {
+  va_list arguments;
+  va_start(arguments, id);
+  callVoidMethodV(jni, handle, id, arguments);
+  va_end(arguments);
+}
+
+jobject JNICALL callObjectMethodV(JNIEnv* jni, jobject handle, jmethodID id,
+                                  va_list /*arguments*/) {
+  enter(jni, "CallObjectMethod");
+  const Object* object = deref(handle, "CallObjectMethod");
+  const Method* method = methodOf(id, nullptr, false, "CallObjectMethod");
+  if (object == nullptr || object->kind != Kind::ByteStream || method->name != "toString") {
+    fail("CallObjectMethod of " + method->name);
+  }
+  record("ByteArrayOutputStream.toString " + escape(object->bytes));
+  return ref(newString(object->bytes));
+}
+
+jobject JNICALL callObjectMethod(JNIEnv* jni, jobject handle, jmethodID id, ...) {
+  va_list arguments;
+  va_start(arguments, id);
+  const jobject result = callObjectMethodV(jni, handle, id, arguments);
+  va_end(arguments);
+  return result;
+}
+
+jbyteArray JNICALL newByteArray(JNIEnv* jni, jsize length) {
+  enter(jni, "NewByteArray");
+  if (length < 0) {
+    fail("NewByteArray with a negative length");
+  }
+  Object* array = newObject(Kind::ByteArray, "[B");
+  array->bytes.assign(static_cast<std::size_t>(length), '\0');
+  return static_cast<jbyteArray>(ref(array));
+}
+
+void JNICALL setByteArrayRegion(JNIEnv* jni, jbyteArray handle, jsize start, jsize length,
+                                const jbyte* bytes) {
+  Env* env = enter(jni, "SetByteArrayRegion");
+  Object* array = derefKind(handle, Kind::ByteArray, "SetByteArrayRegion");
+  if (start < 0 || length < 0 ||
+      static_cast<std::size_t>(start) + static_cast<std::size_t>(length) > array->bytes.size()) {
+    env->pending = newThrowable("java/lang/ArrayIndexOutOfBoundsException", "SetByteArrayRegion");
+    return;
+  }
+  if (length > 0) {
+    std::memcpy(&array->bytes[static_cast<std::size_t>(start)], bytes,
+                static_cast<std::size_t>(length));
+  }
+}
+
+jobjectArray JNICALL newObjectArray(JNIEnv* jni, jsize length, jclass clazz, jobject initial) {
+  enter(jni, "NewObjectArray");
+  const Object* type = derefKind(clazz, Kind::Class, "NewObjectArray");
+  if (length < 0) {
+    fail("NewObjectArray with a negative length");
+  }
+  Object* array = newObject(Kind::ObjectArray, "[L" + type->className + ";");
+  array->elements.assign(static_cast<std::size_t>(length), deref(initial, "NewObjectArray"));
+  return static_cast<jobjectArray>(ref(array));
+}
+
+void JNICALL setObjectArrayElement(JNIEnv* jni, jobjectArray handle, jsize index, jobject value) {
+  Env* env = enter(jni, "SetObjectArrayElement");
+  Object* array = derefKind(handle, Kind::ObjectArray, "SetObjectArrayElement");
+  if (index < 0 || static_cast<std::size_t>(index) >= array->elements.size()) {
+    env->pending =
+        newThrowable("java/lang/ArrayIndexOutOfBoundsException", "SetObjectArrayElement");
+    return;
+  }
+  array->elements[static_cast<std::size_t>(index)] = deref(value, "SetObjectArrayElement");
+}
+
+const char* JNICALL getStringUtfChars(JNIEnv* jni, jstring handle, jboolean* isCopy) {
+  enter(jni, "GetStringUTFChars");
+  const Object* string = derefKind(handle, Kind::String, "GetStringUTFChars");
+  const std::string characters = modifiedUtf8(string->text);
+  auto* copy = static_cast<char*>(std::malloc(characters.size() + 1));
+  std::memcpy(copy, characters.c_str(), characters.size() + 1);
+  if (isCopy != nullptr) {
+    *isCopy = JNI_TRUE;
+  }
+  Lock lock;
+  lentCharacters.insert(copy);
+  return copy;
+}
+
+void JNICALL releaseStringUtfChars(JNIEnv* jni, jstring handle, const char* characters) {
+  enter(jni, "ReleaseStringUTFChars", true);
+  (void)derefKind(handle, Kind::String, "ReleaseStringUTFChars");
+  Lock lock;
+  if (lentCharacters.erase(characters) != 1) {
+    fail("ReleaseStringUTFChars of characters that were not lent");
+  }
+  std::free(const_cast<char*>(characters));
+}
+
+// ---------------------------------------------------------------------------
+// The function table: every slot the launcher has no business calling ends
+// the process with the slot's index in the JNI function table. The C++
+// members of JNIEnv that take "..." call the V slots, so both are filled.
+
+template <std::size_t Slot>
+void JNICALL unexpectedCall() {
+  fail("unexpected call of JNI function " + std::to_string(Slot));
+}
+
+using Slot = void(JNICALL*)();
+constexpr std::size_t kSlotCount = sizeof(JNINativeInterface_) / sizeof(Slot);
+
+template <std::size_t... Slots>
+JNINativeInterface_ unexpectedTable(std::index_sequence<Slots...> /*slots*/) {
+  const Slot slots[] = {&unexpectedCall<Slots>...};
+  static_assert(sizeof slots == sizeof(JNINativeInterface_), "one slot per table entry");
+  JNINativeInterface_ table;
+  std::memcpy(&table, slots, sizeof table);
+  return table;
+}
+
+JNINativeInterface_ makeNativeInterface() {
+  JNINativeInterface_ table = unexpectedTable(std::make_index_sequence<kSlotCount>());
+  table.reserved0 = nullptr;
+  table.reserved1 = nullptr;
+  table.reserved2 = nullptr;
+  table.reserved3 = nullptr;
+  table.FindClass = findClass;
+  table.ExceptionOccurred = exceptionOccurred;
+  table.ExceptionDescribe = exceptionDescribe;
+  table.DeleteLocalRef = deleteLocalRef;
+  table.GetObjectClass = getObjectClass;
+  table.GetMethodID = getMethodId;
+  table.GetStaticMethodID = getStaticMethodId;
+  table.NewObject = newObjectVarargs;
+  table.NewObjectV = newObjectV;
+  table.CallStaticVoidMethod = callStaticVoidMethod;
+  table.CallStaticVoidMethodV = callStaticVoidMethodV;
+  table.CallVoidMethod = callVoidMethod;
+  table.CallVoidMethodV = callVoidMethodV;
+  table.CallObjectMethod = callObjectMethod;
+  table.CallObjectMethodV = callObjectMethodV;
+  table.NewByteArray = newByteArray;
+  table.SetByteArrayRegion = setByteArrayRegion;
+  table.NewObjectArray = newObjectArray;
+  table.SetObjectArrayElement = setObjectArrayElement;
+  table.GetStringUTFChars = getStringUtfChars;
+  table.ReleaseStringUTFChars = releaseStringUtfChars;
+  return table;
+}
+
+const JNINativeInterface_ nativeInterface = makeNativeInterface();
+
+Env* newEnv() {
+  auto* env = new Env{};
+  env->jni.functions = &nativeInterface;
+  env->thread = GetCurrentThreadId();
+  return env;
+}
+
+// ---------------------------------------------------------------------------
+// Invocation interface
+
+std::map<DWORD, Env*> envs;
+
+Env* envOfThisThread() {
+  Lock lock;
+  const auto found = envs.find(GetCurrentThreadId());
+  return found == envs.end() || !found->second->attached ? nullptr : found->second;
+}
+
+jint JNICALL destroyJavaVm(JavaVM* /*vm*/) {
+  record("DestroyJavaVM");
+  std::vector<HANDLE> threads;
+  {
+    Lock lock;
+    threads = nonDaemonThreads;
+  }
+  // Like a VM, wait for the program's non-daemon threads.
+  for (const HANDLE thread : threads) {
+    WaitForSingleObject(thread, INFINITE);
+  }
+  record("DestroyJavaVM returns");
+  return JNI_OK;
+}
+
+jint attach(void** penv, const char* function) {
+  record(function);
+  Env* env = envOfThisThread();
+  if (env == nullptr) {
+    env = newEnv();
+    Lock lock;
+    envs[env->thread] = env;
+  }
+  *penv = env;
+  return JNI_OK;
+}
+
+jint JNICALL attachCurrentThread(JavaVM* /*vm*/, void** penv, void* /*arguments*/) {
+  return attach(penv, "AttachCurrentThread");
+}
+
+jint JNICALL attachCurrentThreadAsDaemon(JavaVM* /*vm*/, void** penv, void* /*arguments*/) {
+  return attach(penv, "AttachCurrentThreadAsDaemon");
+}
+
+jint JNICALL detachCurrentThread(JavaVM* /*vm*/) {
+  record("DetachCurrentThread");
+  Env* env = envOfThisThread();
+  if (env == nullptr) {
+    fail("DetachCurrentThread on a thread that is not attached");
+  }
+  if (env->pending != nullptr) {
+    record("DetachCurrentThread with " + describe(env->pending) + " pending");
+  }
+  {
+    Lock lock;
+    if (!lentCharacters.empty()) {
+      fail("DetachCurrentThread with string characters never released");
+    }
+  }
+  env->attached = false;
+  return numberSetting("detach_result", JNI_OK);
+}
+
+jint JNICALL getEnv(JavaVM* /*vm*/, void** penv, jint version) {
+  record("GetEnv " + hex(version));
+  Env* env = envOfThisThread();
+  *penv = env;
+  return env == nullptr ? JNI_EDETACHED : JNI_OK;
+}
+
+const JNIInvokeInterface_ invokeInterface = {nullptr,
+                                             nullptr,
+                                             nullptr,
+                                             destroyJavaVm,
+                                             attachCurrentThread,
+                                             detachCurrentThread,
+                                             getEnv,
+                                             attachCurrentThreadAsDaemon};
+
+// The reserved stack of the calling thread, which the launcher sizes from
+// -Xss or from the runtime's default.
+unsigned long long currentStackReservation() {
+  ULONG_PTR low = 0;
+  ULONG_PTR high = 0;
+  GetCurrentThreadStackLimits(&low, &high);
+  return high - low;
+}
+
+// The JNI 1.1 initialisation record as a VM of that version declared it;
+// written out here on its own, so that a mistake in the launcher's copy
+// shows as a wrong stack size rather than being shared.
+struct Jdk11InitArgs {
+  jint version;
+  char** properties;
+  jint checkSource;
+  jint nativeStackSize;
+  jint javaStackSize;
+  jint minHeapSize;
+  jint maxHeapSize;
+  jint verifyMode;
+  char* classpath;
+  jint(JNICALL* vfprintf)(FILE* fp, const char* format, va_list args);
+  void(JNICALL* exit)(jint code);
+  void(JNICALL* abort)();
+  jint enableClassGC;
+  jint enableVerboseGC;
+  jint disableAsyncGC;
+  jint verbose;
+  jboolean debugging;
+  jint debugPort;
+};
+
+}  // namespace
+
+extern "C" {
+
+BOOL WINAPI DllMain(HINSTANCE /*instance*/, DWORD reason, void* /*reserved*/) {
+  if (reason == DLL_PROCESS_ATTACH) {
+    loaderThread = GetCurrentThreadId();
+  }
+  return TRUE;
+}
+
+// A current VM no longer supports version 1.1, so it answers with an error,
+// yet it still reports its default Java stack size in the 1.1 record.
+JNIEXPORT jint JNICALL JNI_GetDefaultJavaVMInitArgs(void* arguments) {
+  auto* record11 = static_cast<Jdk11InitArgs*>(arguments);
+  record("JNI_GetDefaultJavaVMInitArgs version=" + hex(record11->version));
+  if (record11->version != JNI_VERSION_1_1) {
+    return JNI_OK;
+  }
+  record11->version = JNI_VERSION_1_2;
+  record11->javaStackSize = numberSetting("java_stack_size", 0);
+  return JNI_ERR;
+}
+
+JNIEXPORT jint JNICALL JNI_CreateJavaVM(JavaVM** pvm, void** penv, void* rawArguments) {
+  const auto* arguments = static_cast<const JavaVMInitArgs*>(rawArguments);
+  record("JNI_CreateJavaVM version=" + hex(arguments->version) +
+         " nOptions=" + std::to_string(arguments->nOptions) +
+         " options=" + (arguments->options == nullptr ? "null" : "set") +
+         " ignoreUnrecognized=" + std::to_string(arguments->ignoreUnrecognized));
+  for (jint i = 0; i < arguments->nOptions; ++i) {
+    const JavaVMOption& option = arguments->options[i];
+    record("option=" + escape(option.optionString));
+    if (option.extraInfo != nullptr) {
+      record("option with extraInfo");
+    }
+  }
+  for (const char* name : {"QV_JVM_PATH", "QV_JVM_HOME", "Path"}) {
+    record(std::string("env ") + name + "=" + escape(environmentVariable(name)));
+  }
+  record("stack=" + std::to_string(currentStackReservation()));
+  record(std::string("thread=") + (GetCurrentThreadId() == loaderThread ? "loader" : "own"));
+#ifdef JVM_DOUBLE_WITH_HELPER
+  record(std::string("helper ") + jvm_helper_name());
+#endif
+  const jint result = numberSetting("create_result", JNI_OK);
+  if (result != JNI_OK) {
+    record("JNI_CreateJavaVM returns " + std::to_string(result));
+    return result;
+  }
+  if (vmCreated) {
+    return JNI_EEXIST;
+  }
+  vmCreated = true;
+  systemOut = consoleStream(STD_OUTPUT_HANDLE);
+  systemErr = consoleStream(STD_ERROR_HANDLE);
+  theVm.functions = &invokeInterface;
+  Env* env = newEnv();
+  envs[env->thread] = env;
+  *pvm = &theVm;
+  *penv = env;
+  return JNI_OK;
+}
+
+}  // extern "C"
