@@ -56,7 +56,10 @@ const char* yesNo(bool value) { return value ? "yes" : "no"; }
 
 bool findRegistryRuntime(const LauncherContext& context, std::string& home) {
   const platform::MachineRegistry machine;
-  std::vector<JreCandidate> candidates = collectRegistryCandidates(context, machine);
+  // The trace shows every home tested, and FavorServer sorts by what the
+  // test finds; otherwise homes are tested only as the choice reaches them.
+  const bool deferTests = !context.traceDecisions && context.jvmType != JvmType::FavorServer;
+  std::vector<JreCandidate> candidates = collectRegistryCandidates(context, machine, deferTests);
   if (candidates.empty()) {
     return false;
   }
@@ -68,18 +71,23 @@ bool findRegistryRuntime(const LauncherContext& context, std::string& home) {
     }
     return line;
   });
-  home = selectCandidate(candidates, context)->home;
+  const JreCandidate* chosen = selectCandidate(candidates, context, &machine);
+  if (chosen == nullptr) {
+    return false;
+  }
+  home = chosen->home;
   return true;
 }
 
 std::vector<JreCandidate> collectRegistryCandidates(const LauncherContext& context,
-                                                    const platform::MachineRegistry& machine) {
+                                                    const platform::MachineRegistry& machine,
+                                                    bool deferTests) {
   std::vector<JreCandidate> candidates;
   for (const RegistryRoot& root : kRegistryRoots) {
     const bool kindRead = context.bothKinds || kindWanted(context, root);
     const bool providerRead = providerAllowed(context, root) || providerFavored(context, root);
     if (kindRead && providerRead) {
-      scanRegistryRoot(context, machine, root, candidates);
+      scanRegistryRoot(context, machine, root, candidates, deferTests);
     } else {
       trace(context.traceDecisions, [&] {
         return std::string("root ") + root.path + ": not read, its " +
@@ -91,7 +99,8 @@ std::vector<JreCandidate> collectRegistryCandidates(const LauncherContext& conte
 }
 
 void scanRegistryRoot(const LauncherContext& context, const platform::MachineRegistry& machine,
-                      const RegistryRoot& root, std::vector<JreCandidate>& candidates) {
+                      const RegistryRoot& root, std::vector<JreCandidate>& candidates,
+                      bool deferTests) {
   platform::RegistryKey key;
   if (!key.open(machine, root.path)) {
     trace(context.traceDecisions,
@@ -127,6 +136,12 @@ void scanRegistryRoot(const LauncherContext& context, const platform::MachineReg
       });
       continue;
     }
+    const bool favored = kindWanted(context, root) && providerFavored(context, root);
+    if (deferTests) {
+      candidates.push_back(
+          {version, {}, false, favored, JreCandidate::Test::Pending, &root, subkeyName});
+      continue;
+    }
     if (!readJavaHome(context, machine, root, subkeyName, reading)) {
       trace(context.traceDecisions, [&] {
         return describeEntry(root, subkeyName, version, reading) + ": rejected, " +
@@ -134,8 +149,8 @@ void scanRegistryRoot(const LauncherContext& context, const platform::MachineReg
       });
       continue;
     }
-    const bool favored = kindWanted(context, root) && providerFavored(context, root);
-    candidates.push_back({version, reading.home, reading.serverVm, favored});
+    candidates.push_back({version, reading.home, reading.serverVm, favored,
+                          JreCandidate::Test::Passed, &root, subkeyName});
     trace(context.traceDecisions, [&] {
       return describeEntry(root, subkeyName, version, reading) + ": candidate, favored " +
              yesNo(favored) + ", server VM " + yesNo(reading.serverVm);
@@ -206,16 +221,26 @@ void sortCandidates(std::vector<JreCandidate>& candidates, const LauncherContext
                    });
 }
 
-const JreCandidate* selectCandidate(const std::vector<JreCandidate>& candidates,
-                                    const LauncherContext& context) {
-  if (candidates.empty()) {
-    return nullptr;
-  }
+const JreCandidate* selectCandidate(std::vector<JreCandidate>& candidates,
+                                    const LauncherContext& context,
+                                    const platform::MachineRegistry* machine) {
+  // A deferred candidate is tested once, the first time the choice meets it.
+  const auto usable = [&](JreCandidate& candidate) {
+    if (candidate.test == JreCandidate::Test::Pending) {
+      JavaHomeReading reading;
+      const bool passed = machine != nullptr && readJavaHome(context, *machine, *candidate.root,
+                                                             candidate.subkeyName, reading);
+      candidate.test = passed ? JreCandidate::Test::Passed : JreCandidate::Test::Failed;
+      candidate.home = reading.home;
+      candidate.serverVm = reading.serverVm;
+    }
+    return candidate.test == JreCandidate::Test::Passed;
+  };
   for (const std::string& entry : context.preferredVersions) {
     JavaVersion preferred;
     preferred.parse(entry, 0);
-    for (const JreCandidate& candidate : candidates) {
-      if (JavaVersion::matchesPreferred(candidate.version, preferred)) {
+    for (JreCandidate& candidate : candidates) {
+      if (JavaVersion::matchesPreferred(candidate.version, preferred) && usable(candidate)) {
         trace(context.traceDecisions, [&] {
           return "preferred version \"" + entry + "\" chose " + numbersText(candidate.version) +
                  " " + candidate.home;
@@ -224,11 +249,16 @@ const JreCandidate* selectCandidate(const std::vector<JreCandidate>& candidates,
       }
     }
   }
-  trace(context.traceDecisions, [&] {
-    return "no preferred version matched: the first sorted candidate " +
-           numbersText(candidates.front().version) + " " + candidates.front().home;
-  });
-  return &candidates.front();
+  for (JreCandidate& candidate : candidates) {
+    if (usable(candidate)) {
+      trace(context.traceDecisions, [&] {
+        return "no preferred version matched: the first sorted candidate " +
+               numbersText(candidate.version) + " " + candidate.home;
+      });
+      return &candidate;
+    }
+  }
+  return nullptr;
 }
 
 }  // namespace launcher

@@ -18,12 +18,21 @@ namespace platform {
 class MachineRegistry;
 }
 
+struct RegistryRoot;
+
 // One registered runtime that qualified.
 struct JreCandidate {
   JavaVersion version;  // the version subkey's name read with filler 0
   std::string home;     // ends in a separator; a classic kit's embedded jre folder
   bool serverVm = false;
   bool favored = false;  // its kind is wanted and its provider is favored
+
+  // A candidate may be collected before its home is tested (see
+  // collectRegistryCandidates); it is then tested when the choice reaches it.
+  enum class Test { Passed, Pending, Failed };
+  Test test = Test::Passed;
+  const RegistryRoot* root = nullptr;
+  std::string subkeyName;
 };
 
 enum class RuntimeKind { DevelopmentKit, RuntimeEnvironment };
@@ -72,13 +81,20 @@ struct JavaHomeReading {
 bool findRegistryRuntime(const LauncherContext& context, std::string& home);
 
 // Every usable version of every root that the kind and provider flags let
-// the search read, in the order collected.
+// the search read, in the order collected. With `deferTests` the versions
+// inside the window are collected untested: their homes are tested only
+// when the choice reaches them (selectCandidate), which spares a machine
+// with many registered runtimes a file search per home. The choice is the
+// same, since a candidate's sort keys do not depend on the test unless the
+// server VM is a sort key (FavorServer).
 std::vector<JreCandidate> collectRegistryCandidates(const LauncherContext& context,
-                                                    const platform::MachineRegistry& machine);
+                                                    const platform::MachineRegistry& machine,
+                                                    bool deferTests = false);
 
 // Appends the usable versions of one root to `candidates`.
 void scanRegistryRoot(const LauncherContext& context, const platform::MachineRegistry& machine,
-                      const RegistryRoot& root, std::vector<JreCandidate>& candidates);
+                      const RegistryRoot& root, std::vector<JreCandidate>& candidates,
+                      bool deferTests = false);
 
 // Reads the JavaHome of version `subkeyName` under `root` and tests the
 // VM library in it. True when the version is a candidate.
@@ -91,8 +107,11 @@ bool readJavaHome(const LauncherContext& context, const platform::MachineRegistr
 void sortCandidates(std::vector<JreCandidate>& candidates, const LauncherContext& context);
 
 // The first sorted candidate that matches the first preferred version that
-// matches any, else the first sorted candidate; null for an empty list.
-const JreCandidate* selectCandidate(const std::vector<JreCandidate>& candidates,
-                                    const LauncherContext& context);
+// matches any, else the first sorted candidate; null when none is left.
+// Candidates still untested are tested on `machine` as the choice reaches
+// them, and skipped when they fail.
+const JreCandidate* selectCandidate(std::vector<JreCandidate>& candidates,
+                                    const LauncherContext& context,
+                                    const platform::MachineRegistry* machine = nullptr);
 
 }  // namespace launcher

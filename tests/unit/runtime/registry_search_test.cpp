@@ -372,7 +372,41 @@ TEST(RegistrySearch, PreferredVersionsOutrankTheOrdering) {
     EXPECT_EQ(home, std::string("C:\\") + c.expected + "\\") << c.preferred;
   }
   LauncherContext context;
-  EXPECT_EQ(selectCandidate({}, context), nullptr);
+  std::vector<JreCandidate> none;
+  EXPECT_EQ(selectCandidate(none, context), nullptr);
+}
+
+// Testing homes only as the choice reaches them must choose what testing
+// every home first chooses, also when the best sorted versions fail.
+TEST(RegistrySearch, DeferredTestsChooseWhatTestingEveryHomeChooses) {
+  std::vector<Installed> machine = kMachine;
+  machine.push_back({kModernKits, "21.0.1", "C:\\jdk21-empty\\", {}, ""});
+  machine.push_back({kSunRuntimes, "1.6.0_99", "C:\\jre16-broken\\", {}, ""});
+  machine.push_back({kModernRuntimes, "11.0.9", "C:\\jre11-server\\", {"server"}, ""});
+  const std::vector<std::vector<std::pair<const char*, const char*>>> settings = {
+      {{"Maximum Version", "any"}},
+      {{"Maximum Version", "1.6"}},
+      {{"Maximum Version", "any"}, {"Preferred versions", "21;1.6"}},
+      {{"Maximum Version", "any"}, {"Preferred versions", "1.6.0_99;1.5"}},
+      {{"Maximum Version", "any"}, {"JVM Source", "favor_JRE"}, {"VM Provider", "favor_sun"}},
+      {{"Maximum Version", "any"}, {"JVM Type", "server"}},
+      {{"Maximum Version", "any"}, {"JVM Type", "server"}, {"Preferred versions", "1.6"}},
+      {{"Maximum Version", "any"}, {"VM Provider", "jrockit"}},
+      {{"Maximum Version", "1.5"}, {"JVM Type", "server"}},
+  };
+  for (const auto& values : settings) {
+    fake::reset();
+    install(machine);
+    LauncherContext context;
+    configure(context, values);
+    const platform::MachineRegistry registry;
+    std::vector<JreCandidate> tested = collectRegistryCandidates(context, registry);
+    sortCandidates(tested, context);
+    const JreCandidate* expected = selectCandidate(tested, context);
+    std::string home;
+    EXPECT_EQ(findRegistryRuntime(context, home), expected != nullptr) << values.size();
+    EXPECT_EQ(home, expected != nullptr ? expected->home : "") << values.back().second;
+  }
 }
 
 // Runs the start-up sequence and returns what it wrote to standard error.
