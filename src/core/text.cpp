@@ -17,7 +17,7 @@ std::size_t characterLength(const std::string& text, std::size_t position) {
 
 }  // namespace
 
-bool equalsIgnoringCase(const std::string& a, const std::string& b) {
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) {
     return false;
   }
@@ -27,6 +27,18 @@ bool equalsIgnoringCase(const std::string& a, const std::string& b) {
     }
   }
   return true;
+}
+
+std::string toLowerAscii(std::string text) {
+  for (char& c : text) {
+    c = lowerAscii(c);
+  }
+  return text;
+}
+
+std::string upToLastSeparator(const std::string& path) {
+  const std::size_t separator = findLastSingleByte(path, platform::kDirSeparator);
+  return separator == std::string::npos ? std::string() : path.substr(0, separator + 1);
 }
 
 std::size_t findLastSingleByte(const std::string& text, char ch) {

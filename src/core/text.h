@@ -2,11 +2,19 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace launcher {
 
 // ASCII letters compared without regard to case, every other byte exactly.
-bool equalsIgnoringCase(const std::string& a, const std::string& b);
+bool equalsIgnoringCase(std::string_view a, std::string_view b);
+
+// `text` with its ASCII capitals made small, every other byte kept.
+std::string toLowerAscii(std::string text);
+
+// The text up to and including its last directory separator (the folder of
+// a path, ready for a name to be appended); empty when it has none.
+std::string upToLastSeparator(const std::string& path);
 
 // The position of the last single-byte `ch` in `text`, stepping over
 // double-byte characters of the 8-bit code page; npos when there is none.

@@ -16,12 +16,6 @@ namespace launcher {
 
 namespace {
 
-// The text up to and including its last separator; empty when it has none.
-std::string upToLastSeparator(const std::string& path) {
-  const std::size_t separator = findLastSingleByte(path, platform::kDirSeparator);
-  return separator == std::string::npos ? std::string() : path.substr(0, separator + 1);
-}
-
 // The VM library lies three levels below the home on both platforms
 // (bin\client\jvm.dll, lib/server/libjvm.so).
 std::string runtimeHome(const LauncherContext& context) {

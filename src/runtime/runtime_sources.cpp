@@ -58,9 +58,7 @@ bool findPrivateRuntime(const LauncherContext& /*context*/, std::string& home) {
   if (!getModulePath(modulePath)) {
     return false;
   }
-  const std::size_t separator = findLastSingleByte(modulePath, platform::kDirSeparator);
-  const std::string folder =
-      separator == std::string::npos ? std::string() : modulePath.substr(0, separator + 1);
+  const std::string folder = upToLastSeparator(modulePath);
   for (const std::string& candidate : {folder, folder + "jre" + platform::kDirSeparator}) {
     if (platform::fileExists(candidate + platform::runtimeMarkerLocation())) {
       home = candidate;

@@ -1,6 +1,7 @@
 #include "fakes/fake_platform.h"
 
 #include "core/message_table.h"
+#include "core/text.h"
 #include "platform/environment.h"
 #include "platform/files.h"
 #include "platform/library.h"
@@ -14,19 +15,6 @@
 
 namespace launcher {
 
-namespace {
-
-std::string lower(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') {
-      c = static_cast<char>(c - 'A' + 'a');
-    }
-  }
-  return text;
-}
-
-}  // namespace
-
 namespace fake {
 
 Platform& state() {
@@ -38,7 +26,7 @@ void reset() { state() = Platform{}; }
 
 void setIni(const std::string& file, const std::string& section, const std::string& key,
             const std::string& value) {
-  state().iniFiles[file][lower(section)][lower(key)] = value;
+  state().iniFiles[file][toLowerAscii(section)][toLowerAscii(key)] = value;
 }
 
 }  // namespace fake
@@ -106,9 +94,9 @@ int readProfileString(const std::string& filePath, const std::string& section,
   value.clear();
   const auto file = fake::state().iniFiles.find(filePath);
   if (file != fake::state().iniFiles.end()) {
-    const auto keys = file->second.find(lower(section));
+    const auto keys = file->second.find(toLowerAscii(section));
     if (keys != file->second.end()) {
-      const auto found = keys->second.find(lower(key));
+      const auto found = keys->second.find(toLowerAscii(key));
       if (found != keys->second.end()) {
         value = found->second.substr(0, static_cast<std::size_t>(bufferSize - 1));
       }

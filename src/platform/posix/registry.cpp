@@ -30,6 +30,7 @@
 #include <set>
 #include <vector>
 
+#include "core/text.h"
 #include "platform/environment.h"
 #include "platform/files.h"
 #include "platform/paths.h"
@@ -51,16 +52,9 @@ struct IndexKey {
   std::map<std::string, std::string> values;  // names in lower case
 };
 
-std::string lowerCase(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-  });
-  return text;
-}
-
 // The key path as the index keeps it: lower case, no trailing separator.
 std::string indexPath(const std::string& path) {
-  std::string normal = lowerCase(path);
+  std::string normal = toLowerAscii(path);
   while (!normal.empty() && normal.back() == '\\') {
     normal.pop_back();
   }
@@ -156,11 +150,11 @@ struct MachineRegistry::Index {
 
   void add(const std::string& root, std::string name, const std::string& javaHome) {
     IndexKey& rootKey = keys[root];
-    while (keys.count(root + '\\' + lowerCase(name)) > 0) {
+    while (keys.count(root + '\\' + toLowerAscii(name)) > 0) {
       name += '\'';
     }
     rootKey.subkeys.push_back(name);
-    keys[root + '\\' + lowerCase(name)].values["javahome"] = javaHome;
+    keys[root + '\\' + toLowerAscii(name)].values["javahome"] = javaHome;
   }
 };
 
@@ -232,7 +226,7 @@ bool RegistryKey::readString(const std::string& valueName, std::string& value) c
   if (handle_ == 0) {
     return false;
   }
-  const auto found = asKey(handle_)->values.find(lowerCase(valueName));
+  const auto found = asKey(handle_)->values.find(toLowerAscii(valueName));
   if (found == asKey(handle_)->values.end() || found->second.empty()) {
     return false;
   }
