@@ -1,7 +1,15 @@
+# The thread model of the compilers: the executables to ship take "win32",
+# since the launcher starts its threads through the system itself and the
+# POSIX model would link a pthread emulation into every image. The test
+# builds keep "posix", whose C++ library has the std::mutex the test
+# framework needs.
+if(NOT LAUNCHER_MINGW_THREADS)
+  set(LAUNCHER_MINGW_THREADS posix)
+endif()
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
-set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
-set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)
+set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-${LAUNCHER_MINGW_THREADS})
+set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-${LAUNCHER_MINGW_THREADS})
 set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
 set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)

@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """Generates the launcher's message tables from res/messages.txt.
 
-Usage: gen_messages.py CATALOGUE OUT_RC OUT_CPP
+Usage: gen_messages.py CATALOGUE OUT_RC OUT_CPP OUT_IDS
 
-The Windows string tables (OUT_RC, compiled by windres) and the table built into
-the Linux executable (OUT_CPP) both come from this one catalogue, so the texts
-of the two builds cannot drift apart.
+The Windows string tables (OUT_RC, compiled by windres), the table built into
+the Linux executable (OUT_CPP) and the ids the code names messages by (OUT_IDS)
+all come from this one catalogue, so the texts of the two builds cannot drift
+apart and the code cannot name a message that has no text.
 """
+import re
 import sys
 
 # Windows language ids: German (Germany) 0x407, English (US) 0x409,
@@ -34,28 +36,44 @@ def unescape(quoted, where):
     return "".join(out)
 
 
+def placeholders(text, where):
+    # The launcher fills texts with %s and %d only (see core/messages.cpp);
+    # anything else would print differently from what a translator wrote.
+    found = re.findall(r"%(.?)", text)
+    for conversion in found:
+        if conversion not in ("s", "d", "%"):
+            sys.exit(f"{where}: only %s, %d and %% may stand in a text")
+    return [c for c in found if c != "%"]
+
+
 def read_catalogue(path):
-    messages, current = {}, None
+    messages, names, current = {}, {}, None
     with open(path, encoding="utf-8") as catalogue:
         for number, line in enumerate(catalogue, 1):
             where = f"{path}:{number}"
             text = line.strip()
             if not text or text.startswith("#"):
                 continue
-            if text.isdigit():
-                current = int(text)
-                if current in messages:
-                    sys.exit(f"{where}: id {current} appears twice")
+            heading = re.fullmatch(r"(\d+) ([A-Z][A-Za-z0-9]*)", text)
+            if heading:
+                current = int(heading.group(1))
+                if current in messages or heading.group(2) in names.values():
+                    sys.exit(f"{where}: id or name appears twice")
                 messages[current] = {}
+                names[current] = heading.group(2)
                 continue
             language, _, quoted = text.partition(" ")
             if current is None or language not in ("de", "en", "es"):
-                sys.exit(f"{where}: expected an id or a language line")
+                sys.exit(f"{where}: expected an id with its name, or a language line")
             messages[current][language] = unescape(quoted.strip(), where)
     for ident, texts in messages.items():
         if set(texts) != {"de", "en", "es"}:
             sys.exit(f"{path}: id {ident} lacks a language")
-    return messages
+        expected = placeholders(texts["en"], f"{path}: id {ident} (en)")
+        for language in ("de", "es"):
+            if placeholders(texts[language], f"{path}: id {ident} ({language})") != expected:
+                sys.exit(f"{path}: id {ident}: the placeholders of '{language}' differ from 'en'")
+    return messages, names
 
 
 def rc_literal(text):
@@ -85,9 +103,22 @@ def cpp_literal(text):
     return '"' + "".join(parts) + '"'
 
 
+def write_if_changed(path, text):
+    # The ids header is included everywhere; leaving an unchanged one alone
+    # spares a rebuild of the whole launcher after a text was edited.
+    try:
+        with open(path, encoding="ascii") as f:
+            if f.read() == text:
+                return
+    except OSError:
+        pass
+    with open(path, "w", encoding="ascii", newline="\n") as f:
+        f.write(text)
+
+
 def main():
-    catalogue, out_rc, out_cpp = sys.argv[1:4]
-    messages = read_catalogue(catalogue)
+    catalogue, out_rc, out_cpp, out_ids = sys.argv[1:5]
+    messages, names = read_catalogue(catalogue)
     rc = ["// Generated from res/messages.txt; edit that file instead.", ""]
     for language, primary, sub in LANGUAGES:
         rc.append(f"LANGUAGE 0x{primary:02x}, 0x{sub:02x}")
@@ -122,6 +153,19 @@ def main():
     cpp.append("")
     with open(out_cpp, "w", encoding="ascii", newline="\n") as f:
         f.write("\n".join(cpp))
+
+    ids = [
+        "// Generated from res/messages.txt; edit that file instead.",
+        "#pragma once",
+        "",
+        "namespace launcher {",
+        "",
+        "// The launcher's messages, named as the catalogue names them.",
+        "enum class MessageId : int {",
+    ]
+    ids += [f"  {names[ident]} = {ident}," for ident in sorted(messages)]
+    ids += ["};", "", "}  // namespace launcher", ""]
+    write_if_changed(out_ids, "\n".join(ids))
 
 
 if __name__ == "__main__":

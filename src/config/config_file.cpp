@@ -1,7 +1,6 @@
 #include "config/config_file.h"
 
 #include "core/launcher_context.h"
-#include "core/message_ids.h"
 #include "core/messages.h"
 #include "core/text.h"
 #include "platform/files.h"
@@ -40,9 +39,7 @@ bool getModulePath(std::string& path) {
   if (platform::modulePath(path, errorCode)) {
     return true;
   }
-  const std::string format = loadMessage(kMsgWindowsException);
-  const std::string reason = loadMessage(kMsgModulePathFailed);
-  printError(formatText(format, reason.c_str(), errorCode));
+  printSystemError(MessageId::ModulePathFailed, errorCode, {});
   return false;
 }
 
@@ -81,6 +78,10 @@ std::string readSetting(const std::string& filePath, const std::string& section,
     size *= 2;
   }
   return value;
+}
+
+std::string readSetting(const std::string& filePath, const ConfigKey& key) {
+  return readSetting(filePath, key.section, key.name);
 }
 
 bool perUserConfigExists(const std::string& path) { return platform::fileExists(path); }

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "config/keys.h"
+
 namespace launcher {
 
 struct LauncherContext;
@@ -26,6 +28,7 @@ bool isNtPlatform();
 // The whole value of `key` in `section`; empty when absent.
 std::string readSetting(const std::string& filePath, const std::string& section,
                         const std::string& key);
+std::string readSetting(const std::string& filePath, const ConfigKey& key);
 
 // True when the per-user configuration file is there to be read.
 bool perUserConfigExists(const std::string& path);

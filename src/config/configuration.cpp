@@ -2,7 +2,6 @@
 
 #include "config/config_file.h"
 #include "core/launcher_context.h"
-#include "core/message_ids.h"
 #include "core/messages.h"
 #include "core/text.h"
 #include "core/trace.h"
@@ -58,10 +57,10 @@ std::string readJrePath(const LauncherContext& context, const std::string& confi
     if (!perUserPath.empty() && perUserConfigExists(perUserPath)) {
       trace(context.traceDecisions,
             [&] { return "JRE Path comes from the per-user configuration file " + perUserPath; });
-      return readSetting(perUserPath, kRuntimeSection, "JRE Path");
+      return readSetting(perUserPath, keys::kJrePath);
     }
   }
-  return readSetting(configPath, kRuntimeSection, "JRE Path");
+  return readSetting(configPath, keys::kJrePath);
 }
 
 }  // namespace
@@ -73,44 +72,45 @@ bool readConfiguration(LauncherContext& context) {
   }
   trace(context.traceDecisions, [&] { return "configuration file: " + path; });
   // Every value read, as read, goes to the trace.
-  const auto setting = [&](const char* section, const char* key) {
-    std::string value = readSetting(path, section, key);
-    trace(context.traceDecisions,
-          [&] { return std::string("[") + section + "] " + key + " = \"" + value + "\""; });
+  const auto setting = [&](const ConfigKey& key) {
+    std::string value = readSetting(path, key);
+    trace(context.traceDecisions, [&] {
+      return std::string("[") + key.section + "] " + key.name + " = \"" + value + "\"";
+    });
     return value;
   };
   context.minimumVersion =
-      readBound(setting(kRuntimeSection, "Minimum Version"), JavaVersion::openLowerBound(), 0);
-  context.maximumVersion = readBound(setting(kRuntimeSection, "Maximum Version"),
-                                     JavaVersion::openUpperBound(), JavaVersion::kOpenFiller);
-  context.serviceMode = setting(kApplicationSection, "Application Type") == "service";
-  context.preferredVersions = splitList(setting(kRuntimeSection, "Preferred versions"), ";");
-  context.productCode = setting(kProductSection, "Product Code");
-  context.productName = setting(kProductSection, "Product Name");
+      readBound(setting(keys::kMinimumVersion), JavaVersion::openLowerBound(), 0);
+  context.maximumVersion = readBound(setting(keys::kMaximumVersion), JavaVersion::openUpperBound(),
+                                     JavaVersion::kOpenFiller);
+  context.serviceMode = setting(keys::kApplicationType) == "service";
+  context.preferredVersions = splitList(setting(keys::kPreferredVersions), ";");
+  context.productCode = setting(keys::kProductCode);
+  context.productName = setting(keys::kProductName);
   context.configuredJrePath = readJrePath(context, path);
   trace(context.traceDecisions, [&] {
-    return "[Java Runtime Environment] JRE Path = \"" + context.configuredJrePath + "\"";
+    return std::string("[") + keys::kJrePath.section + "] " + keys::kJrePath.name + " = \"" +
+           context.configuredJrePath + "\"";
   });
 
-  const std::string jvmType = setting(kRuntimeSection, "JVM Type");
+  const std::string jvmType = setting(keys::kJvmType);
   context.jvmType = jvmType == "server"         ? JvmType::Server
                     : jvmType == "favor_server" ? JvmType::FavorServer
                                                 : JvmType::Default;
-  readJvmSource(context, setting(kRuntimeSection, "JVM Source"));
-  readVmProvider(context, setting(kRuntimeSection, "VM Provider"));
+  readJvmSource(context, setting(keys::kJvmSource));
+  readVmProvider(context, setting(keys::kVmProvider));
 
-  context.mainClass = setting(kRuntimeSection, "Main Class");
+  context.mainClass = setting(keys::kMainClass);
   if (context.mainClass.empty()) {
-    printError(loadMessage(kMsgNoMainClass));
+    printError(loadMessage(MessageId::NoMainClass));
     return false;
   }
   replaceSingleBytes(context.mainClass, '.', '/');
 
-  context.failureCheck = equalsIgnoringCase(setting(kApplicationSection, "Failure Check"), "Yes");
-  context.overrideWorkingDir =
-      equalsIgnoringCase(setting(kApplicationSection, "Override WorkingDir"), "Yes");
-  context.systemPath = setting(kRuntimeSection, "System Path");
-  context.libraryPath = setting(kRuntimeSection, "Library Path");
+  context.failureCheck = equalsIgnoringCase(setting(keys::kFailureCheck), "Yes");
+  context.overrideWorkingDir = equalsIgnoringCase(setting(keys::kOverrideWorkingDir), "Yes");
+  context.systemPath = setting(keys::kSystemPath);
+  context.libraryPath = setting(keys::kLibraryPath);
   return true;
 }
 

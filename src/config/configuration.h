@@ -5,15 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "config/keys.h"
+
 namespace launcher {
 
 struct LauncherContext;
-
-// Section names of the launcher configuration file.
-inline const char* const kRuntimeSection = "Java Runtime Environment";
-inline const char* const kApplicationSection = "Application";
-inline const char* const kProductSection = "Product Information";
-inline const char* const kClassPathSection = "Class Path";
 
 // Reads every start-up key into `context`. False when the configuration file
 // path cannot be formed or "Main Class" is empty (message 210 is printed).

@@ -67,7 +67,8 @@ bool LauncherContext::askForRuntime() {
   if (getConfigFilePath(configPath)) {
     const std::string target =
         isNtPlatform() && !serviceMode ? getPerUserConfigPath(*this, true) : configPath;
-    platform::writeProfileString(target, kRuntimeSection, "JRE Path", dialog.chosenFolder);
+    platform::writeProfileString(target, keys::kJrePath.section, keys::kJrePath.name,
+                                 dialog.chosenFolder);
   }
   return true;
 }

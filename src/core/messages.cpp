@@ -1,7 +1,7 @@
 #include "core/messages.h"
 
-#include <cstdarg>
 #include <cstdio>
+#include <initializer_list>
 
 #include "platform/message_text.h"
 
@@ -9,39 +9,58 @@ namespace launcher {
 
 namespace {
 
-// Message texts are the format strings here: the catalogue's placeholders
-// match the arguments in every language, which the catalogue test checks.
-std::string formatVarargs(const char* format, ...) {
-  va_list measure;
-  va_start(measure, format);
-  va_list produce;
-  va_copy(produce, measure);
-  const int length = std::vsnprintf(nullptr, 0, format, measure);
-  va_end(measure);
+// One value for a placeholder: a text for %s or a number for %d.
+struct Argument {
+  const char* text;
+  int number;
+};
+
+// Walks the text once and fills %s and %d from the arguments in order. The
+// launcher's own texts always match their arguments; a placeholder without
+// one, or of the other kind, is left out rather than read from nowhere.
+std::string fill(const std::string& format, std::initializer_list<Argument> arguments) {
   std::string text;
-  if (length > 0) {
-    text.resize(static_cast<std::size_t>(length) + 1);
-    (void)std::vsnprintf(text.data(), text.size(), format, produce);
-    text.resize(static_cast<std::size_t>(length));
+  text.reserve(format.size() + 64);
+  const Argument* next = arguments.begin();
+  for (std::size_t i = 0; i < format.size(); ++i) {
+    if (format[i] != '%' || i + 1 == format.size()) {
+      text += format[i];
+      continue;
+    }
+    const char conversion = format[++i];
+    if (conversion == '%') {
+      text += '%';
+    } else if (conversion == 's' || conversion == 'd') {
+      if (next != arguments.end()) {
+        if (conversion == 's' && next->text != nullptr) {
+          text += next->text;
+        } else if (conversion == 'd' && next->text == nullptr) {
+          text += std::to_string(next->number);
+        }
+        ++next;
+      }
+    } else {
+      text += '%';
+      text += conversion;
+    }
   }
-  va_end(produce);
   return text;
 }
 
 }  // namespace
 
-std::string loadMessage(int id) { return platform::messageText(id); }
+std::string loadMessage(MessageId id) { return platform::messageText(static_cast<int>(id)); }
 
 std::string formatText(const std::string& format, const char* argument) {
-  return formatVarargs(format.c_str(), argument);
+  return fill(format, {{argument, 0}});
 }
 
 std::string formatText(const std::string& format, const char* argument, int number) {
-  return formatVarargs(format.c_str(), argument, number);
+  return fill(format, {{argument, 0}, {nullptr, number}});
 }
 
 std::string formatText(const std::string& format, const char* first, const char* second) {
-  return formatVarargs(format.c_str(), first, second);
+  return fill(format, {{first, 0}, {second, 0}});
 }
 
 void printError(const std::string& text) {
@@ -49,6 +68,14 @@ void printError(const std::string& text) {
   std::string frame = "Error: " + text + " \n";
   (void)std::fwrite(frame.data(), 1, frame.size(), stdout);
   (void)std::fflush(stdout);
+}
+
+void printSystemError(MessageId reason, int errorCode, const std::string& detail) {
+  const std::string format = loadMessage(MessageId::WindowsException);
+  printError(formatText(format, loadMessage(reason).c_str(), errorCode));
+  if (!detail.empty()) {
+    printError(detail);
+  }
 }
 
 }  // namespace launcher

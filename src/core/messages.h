@@ -2,24 +2,32 @@
 // "Error: %s \n" frame on standard output, written by a single call so that
 // frames from different threads never interleave.
 //
-//   printError(formatText(loadMessage(kMsgMainClassNotFound), mainClass));
+//   printError(formatText(loadMessage(MessageId::MainClassNotFound), mainClass.c_str()));
 #pragma once
 
 #include <string>
+
+#include "core/message_ids.h"
 
 namespace launcher {
 
 // The text of message `id` in the calling thread's language; empty when the
 // id has no text.
-std::string loadMessage(int id);
+std::string loadMessage(MessageId id);
 
 // printf-style formatting of a loaded text into a string of exactly the
-// needed length.
+// needed length. Texts hold only %s, %d and %% (the catalogue's build step
+// refuses others), and those are filled here as printf fills them.
 std::string formatText(const std::string& format, const char* argument);
 std::string formatText(const std::string& format, const char* argument, int number);
 std::string formatText(const std::string& format, const char* first, const char* second);
 
 // Writes "Error: <text> \n"; the text is not interpreted as a format.
 void printError(const std::string& text);
+
+// Message 202 for a failed system call: `reason` and the system's error
+// code, then the system's own words about it in a frame of their own when it
+// has any (the dynamic loader's on Linux).
+void printSystemError(MessageId reason, int errorCode, const std::string& detail);
 
 }  // namespace launcher

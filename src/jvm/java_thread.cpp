@@ -1,7 +1,6 @@
 #include "jvm/java_thread.h"
 
 #include "core/launcher_context.h"
-#include "core/message_ids.h"
 #include "core/messages.h"
 #include "jvm/java_strings.h"
 #include "jvm/java_vm.h"
@@ -40,7 +39,7 @@ bool callMainMethod(LauncherContext& context) {
   // FindClass in the modified UTF-8 the VM expects.
   const jstring className = toJavaString(env, context.mainClass);
   if (className == nullptr) {
-    printError(formatText(loadMessage(kMsgMainClassLoadFailed), context.mainClass.c_str()));
+    printError(formatText(loadMessage(MessageId::MainClassLoadFailed), context.mainClass.c_str()));
     return false;
   }
   const char* name = env->GetStringUTFChars(className, nullptr);
@@ -51,7 +50,7 @@ bool callMainMethod(LauncherContext& context) {
   const jclass mainClass = env->FindClass(name);
   if (mainClass == nullptr) {
     env->ExceptionDescribe();
-    printError(formatText(loadMessage(kMsgMainClassNotFound), name));
+    printError(formatText(loadMessage(MessageId::MainClassNotFound), name));
     env->ReleaseStringUTFChars(className, name);
     return false;
   }
@@ -60,7 +59,7 @@ bool callMainMethod(LauncherContext& context) {
   const jmethodID mainMethod = env->GetStaticMethodID(mainClass, "main", "([Ljava/lang/String;)V");
   if (mainMethod == nullptr) {
     if (env->ExceptionOccurred() == nullptr) {
-      printError(loadMessage(kMsgNoMainMethod));
+      printError(loadMessage(MessageId::NoMainMethod));
     } else {
       env->ExceptionDescribe();
     }

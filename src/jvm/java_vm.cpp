@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "core/launcher_context.h"
-#include "core/message_ids.h"
 #include "core/messages.h"
 #include "jvm/jdk11_init_args.h"
 #include "jvm/redirection.h"
@@ -15,31 +14,26 @@ namespace {
 
 // Message 202 with 212 and the error code of the failed lookup.
 void reportMissingEntryPoint(const platform::LoadError& error) {
-  const std::string format = loadMessage(kMsgWindowsException);
-  const std::string reason = loadMessage(kMsgNoCreateJavaVm);
-  printError(formatText(format, reason.c_str(), error.code));
-  if (!error.detail.empty()) {
-    printError(error.detail);
-  }
+  printSystemError(MessageId::NoCreateJavaVm, error.code, error.detail);
 }
 
-int reasonMessage(jint code) {
-  switch (code) {
-    case JNI_ERR:
-      return kMsgReasonUnknown;
-    case JNI_EDETACHED:
-      return kMsgReasonDetached;
-    case JNI_EVERSION:
-      return kMsgReasonVersion;
-    case JNI_ENOMEM:
-      return kMsgReasonMemory;
-    case JNI_EEXIST:
-      return kMsgReasonExists;
-    case JNI_EINVAL:
-      return kMsgReasonArguments;
-    default:
-      return 0;
+// The words for a JNI error code; empty for a code JNI does not name.
+std::string reasonText(jint code) {
+  struct Reason {
+    jint code;
+    MessageId message;
+  };
+  static const Reason reasons[] = {
+      {JNI_ERR, MessageId::ReasonUnknown},      {JNI_EDETACHED, MessageId::ReasonDetached},
+      {JNI_EVERSION, MessageId::ReasonVersion}, {JNI_ENOMEM, MessageId::ReasonMemory},
+      {JNI_EEXIST, MessageId::ReasonExists},    {JNI_EINVAL, MessageId::ReasonArguments},
+  };
+  for (const Reason& reason : reasons) {
+    if (reason.code == code) {
+      return loadMessage(reason.message);
+    }
   }
+  return {};
 }
 
 }  // namespace
@@ -48,7 +42,7 @@ bool loadJvmLibrary(LauncherContext& context) {
   void* library = nullptr;
   platform::LoadError error;
   if (!platform::loadLibrary(context.jvmLibraryPath, library, error)) {
-    const std::string format = loadMessage(kMsgLoadLibraryFailed);
+    const std::string format = loadMessage(MessageId::LoadLibraryFailed);
     printError(formatText(format, context.jvmLibraryPath.c_str(), error.code));
     if (!error.detail.empty()) {
       printError(error.detail);
@@ -96,11 +90,9 @@ bool createJavaVm(LauncherContext& context) {
   if (code != JNI_OK) {
     context.javaVm = nullptr;
     context.jniEnv = nullptr;
-    const std::string format = loadMessage(kMsgJniException);
-    const std::string failure = loadMessage(kMsgCreateVmFailed);
-    const int reasonId = reasonMessage(code);
-    const std::string reason = reasonId != 0 ? loadMessage(reasonId) : std::string();
-    printError(formatText(format, failure.c_str(), reason.c_str()));
+    const std::string format = loadMessage(MessageId::JniException);
+    const std::string failure = loadMessage(MessageId::CreateVmFailed);
+    printError(formatText(format, failure.c_str(), reasonText(code).c_str()));
     return false;
   }
   redirectOutputStreams(context);

@@ -3,9 +3,8 @@
 #include <vector>
 
 #include "config/config_file.h"
-#include "config/configuration.h"
+#include "config/keys.h"
 #include "core/launcher_context.h"
-#include "core/message_ids.h"
 #include "core/messages.h"
 #include "core/text.h"
 #include "jvm/vm_parameters.h"
@@ -83,24 +82,23 @@ void buildVmOptions(LauncherContext& context) {
   if (!getConfigFilePath(configPath)) {
     return;
   }
-  const std::string classPath = readSetting(configPath, kClassPathSection, "Class Path");
+  const std::string classPath = readSetting(configPath, keys::kClassPath);
   if (classPath.empty()) {
-    printError(loadMessage(kMsgNoClassPath));
+    printError(loadMessage(MessageId::NoClassPath));
     return;
   }
   std::vector<std::string> options{"-Djava.class.path=" + classPath};
-  splitVmParameters(readSetting(configPath, kRuntimeSection, "Virtual Machine Parameters"), context,
-                    options);
+  splitVmParameters(readSetting(configPath, keys::kVmParameters), context, options);
   // Expansion comes after the split, so a value with blanks stays one option.
   for (std::string& option : options) {
     expandEnvironment(option);
     context.vmOptions.push_back(option);
   }
-  context.outputFile = readSetting(configPath, kApplicationSection, "Output File");
+  context.outputFile = readSetting(configPath, keys::kOutputFile);
   if (!context.outputFile.empty()) {
     expandEnvironment(context.outputFile);
   }
-  context.errorFile = readSetting(configPath, kApplicationSection, "Error File");
+  context.errorFile = readSetting(configPath, keys::kErrorFile);
   if (!context.errorFile.empty()) {
     expandEnvironment(context.errorFile);
   }

@@ -1,7 +1,5 @@
 #include "jvm/vm_parameters.h"
 
-#include <cstdio>
-
 #include "core/launcher_context.h"
 #include "platform/memory.h"
 
@@ -139,9 +137,7 @@ std::string resolveMemoryPercentage(const std::string& parameter) {
   if (minimum > size) {
     size = minimum;
   }
-  char digits[24];
-  (void)std::snprintf(digits, sizeof digits, "%llu", static_cast<unsigned long long>(size));
-  return list.prefix + digits + "K";
+  return list.prefix + std::to_string(size) + "K";
 }
 
 void applyThreadStackSize(const std::string& text, LauncherContext& context) {

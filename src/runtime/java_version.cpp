@@ -1,6 +1,6 @@
 #include "runtime/java_version.h"
 
-#include <cstdio>
+#include <string>
 
 namespace launcher {
 
@@ -54,9 +54,10 @@ std::string JavaVersion::toText() const {
   }
   std::string text;
   for (int position = 0; position <= last; ++position) {
-    char piece[16];
-    (void)std::snprintf(piece, sizeof piece, position == 0 ? "%d" : ".%d", numbers[position]);
-    text += piece;
+    if (position > 0) {
+      text += '.';
+    }
+    text += std::to_string(numbers[position]);
   }
   return text;
 }

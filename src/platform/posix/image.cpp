@@ -3,7 +3,8 @@
 #include <elf.h>
 
 #include <cstring>
-#include <fstream>
+
+#include "platform/posix/file_reader.h"
 
 namespace launcher::platform {
 
@@ -18,12 +19,12 @@ struct ElfTarget {
 };
 
 ElfTarget readElfTarget(const char* path) {
-  std::ifstream file(path, std::ios::binary);
-  unsigned char header[EI_NIDENT + 4];
-  if (!file.read(reinterpret_cast<char*>(header), sizeof header) ||
-      std::memcmp(header, ELFMAG, SELFMAG) != 0) {
+  std::string bytes;
+  if (!readFile(path, bytes, EI_NIDENT + 4) || bytes.size() < EI_NIDENT + 4 ||
+      std::memcmp(bytes.data(), ELFMAG, SELFMAG) != 0) {
     return {};
   }
+  const auto* header = reinterpret_cast<const unsigned char*>(bytes.data());
   // e_machine follows e_ident and the two-byte e_type in both word sizes,
   // in the file's own byte order; comparing its bytes with the byte order
   // beside them is enough.

@@ -3,8 +3,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <fstream>
-#include <iterator>
+
+#include "platform/posix/file_reader.h"
 
 namespace launcher::platform {
 
@@ -28,8 +28,8 @@ bool modulePath(std::string& path, int& errorCode) {
 // The kernel hands the arguments over already split; /proc/self/cmdline
 // holds them as given, so main needs no argv of its own.
 std::vector<std::string> commandLineArguments() {
-  std::ifstream file("/proc/self/cmdline", std::ios::binary);
-  const std::string all((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  std::string all;
+  readFile("/proc/self/cmdline", all);
   std::vector<std::string> arguments;
   std::size_t start = 0;
   while (start < all.size()) {

@@ -20,12 +20,10 @@
 // canonical path, which is also its JavaHome.
 #include "platform/registry.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <climits>
-#include <fstream>
 #include <map>
 #include <set>
 #include <vector>
@@ -34,6 +32,8 @@
 #include "platform/environment.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "platform/posix/file_reader.h"
+#include "platform/posix/owners.h"
 
 namespace launcher::platform {
 
@@ -81,17 +81,16 @@ std::vector<std::string> scannedFolders() {
 // way on every run.
 std::vector<std::string> folderEntries(const std::string& folder) {
   std::vector<std::string> names;
-  DIR* directory = opendir(folder.c_str());
-  if (directory == nullptr) {
+  DirectoryStream directory(folder.c_str());
+  if (!directory.isOpen()) {
     return names;
   }
-  while (const dirent* entry = readdir(directory)) {
+  while (const dirent* entry = directory.next()) {
     const std::string name = entry->d_name;
     if (name != "." && name != "..") {
       names.push_back(name);
     }
   }
-  closedir(directory);
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -129,10 +128,13 @@ bool holdsVmLibrary(const std::string& home) {
 // JAVA_VERSION of the home's release file, without its quotes; empty when
 // there is none.
 std::string releaseVersion(const std::string& home) {
-  std::ifstream release(home + "release");
-  std::string line;
+  std::string release;
+  readFile(home + "release", release);
   const std::string key = "JAVA_VERSION=";
-  while (std::getline(release, line)) {
+  for (std::size_t start = 0; start < release.size();) {
+    const std::size_t end = std::min(release.find('\n', start), release.size());
+    const std::string line = release.substr(start, end - start);
+    start = end + 1;
     if (line.compare(0, key.size(), key) == 0) {
       std::string value = line.substr(key.size());
       value.erase(std::remove(value.begin(), value.end(), '"'), value.end());

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "platform/windows/owners.h"
+
 namespace launcher::platform {
 
 // A directory search for the exact path: wildcards would turn it into a
@@ -11,28 +13,18 @@ bool fileExists(const std::string& path) {
     return false;
   }
   WIN32_FIND_DATAA data;
-  const HANDLE search = FindFirstFileA(path.c_str(), &data);
-  if (search == INVALID_HANDLE_VALUE) {
-    return false;
-  }
+  const FindHandle search(path.c_str(), data);
   char fullPath[MAX_PATH];
-  const bool resolved = GetFullPathNameA(path.c_str(), MAX_PATH, fullPath, nullptr) != 0;
-  FindClose(search);
-  return resolved;
+  return search.isOpen() && GetFullPathNameA(path.c_str(), MAX_PATH, fullPath, nullptr) != 0;
 }
 
 namespace {
 
 bool fileIdentity(const std::string& path, BY_HANDLE_FILE_INFORMATION& info) {
-  const HANDLE file =
-      CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (file == INVALID_HANDLE_VALUE) {
-    return false;
-  }
-  const bool known = GetFileInformationByHandle(file, &info) != FALSE;
-  CloseHandle(file);
-  return known;
+  const KernelHandle file(CreateFileA(path.c_str(), 0,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  return file.isOpen() && GetFileInformationByHandle(file.get(), &info) != FALSE;
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include <fstream>
+#include "platform/windows/owners.h"
 
 namespace launcher::platform {
 
@@ -11,21 +11,27 @@ namespace {
 // The machine field of a PE image's file header; false when the file holds
 // no PE image.
 bool readMachine(const std::string& path, WORD& machine) {
-  std::ifstream file(path, std::ios::binary);
+  const KernelHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  // Reads exactly `size` bytes at `offset`.
+  const auto readAt = [&file](LONG offset, void* buffer, DWORD size) {
+    DWORD read = 0;
+    return SetFilePointer(file.get(), offset, nullptr, FILE_BEGIN) != INVALID_SET_FILE_POINTER &&
+           ReadFile(file.get(), buffer, size, &read, nullptr) != FALSE && read == size;
+  };
   IMAGE_DOS_HEADER dos{};
-  if (!file.read(reinterpret_cast<char*>(&dos), sizeof dos) || dos.e_magic != IMAGE_DOS_SIGNATURE ||
+  if (!file.isOpen() || !readAt(0, &dos, sizeof dos) || dos.e_magic != IMAGE_DOS_SIGNATURE ||
       dos.e_lfanew <= 0) {
     return false;
   }
-  DWORD signature = 0;
-  IMAGE_FILE_HEADER header{};
-  if (!file.seekg(dos.e_lfanew) ||
-      !file.read(reinterpret_cast<char*>(&signature), sizeof signature) ||
-      signature != IMAGE_NT_SIGNATURE ||
-      !file.read(reinterpret_cast<char*>(&header), sizeof header)) {
+  struct {
+    DWORD signature;
+    IMAGE_FILE_HEADER header;
+  } nt{};
+  if (!readAt(dos.e_lfanew, &nt, sizeof nt) || nt.signature != IMAGE_NT_SIGNATURE) {
     return false;
   }
-  machine = header.Machine;
+  machine = nt.header.Machine;
   return true;
 }
 

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
-#include "core/message_ids.h"
 #include "core/message_table.h"
 #include "fakes/fake_platform.h"
 
@@ -27,29 +27,29 @@ TEST(PrintError, WrapsTheTextInTheFrameWithoutInterpretingIt) {
 
 TEST(PrintError, ATextEndingInALineFeedLeavesALineWithOneBlank) {
   fake::reset();
-  const std::string text =
-      formatText(loadMessage(kMsgWindowsException), loadMessage(kMsgModulePathFailed).c_str(), 5);
+  const std::string text = formatText(loadMessage(MessageId::WindowsException),
+                                      loadMessage(MessageId::ModulePathFailed).c_str(), 5);
   EXPECT_EQ(printed(text),
             "Error: Windows exception: failed to get the module path (errno = 5).\n \n");
 
-  const std::string vm =
-      formatText(loadMessage(kMsgJniException), loadMessage(kMsgCreateVmFailed).c_str(),
-                 loadMessage(kMsgReasonMemory).c_str());
+  const std::string vm = formatText(loadMessage(MessageId::JniException),
+                                    loadMessage(MessageId::CreateVmFailed).c_str(),
+                                    loadMessage(MessageId::ReasonMemory).c_str());
   EXPECT_EQ(printed(vm),
             "Error: JNI exception: failed to create the Java VM\nReason: not enough memory.\n \n");
 }
 
 TEST(LoadMessage, FollowsTheLanguageAndYieldsNothingForUnknownIds) {
   fake::reset();
-  EXPECT_EQ(loadMessage(kMsgNoMainClass), "Main class was not specified in INI file.");
+  EXPECT_EQ(loadMessage(MessageId::NoMainClass), "Main class was not specified in INI file.");
   fake::state().language = fake::Language::German;
-  EXPECT_EQ(loadMessage(kMsgNoMainClass), "Main class in der INI-Datei nicht spezifiziert.");
+  EXPECT_EQ(loadMessage(MessageId::NoMainClass), "Main class in der INI-Datei nicht spezifiziert.");
   fake::state().language = fake::Language::Spanish;
-  EXPECT_EQ(loadMessage(kMsgModulePathFailed),
+  EXPECT_EQ(loadMessage(MessageId::ModulePathFailed),
             "no obtuvo la via del m\xC3\xB3"
             "dulo");
-  EXPECT_EQ(loadMessage(204), "");
-  EXPECT_EQ(loadMessage(231), "");
+  EXPECT_EQ(loadMessage(static_cast<MessageId>(204)), "");
+  EXPECT_EQ(loadMessage(static_cast<MessageId>(231)), "");
 }
 
 TEST(FormatText, FillsPlaceholdersToTheExactLength) {
@@ -57,6 +57,27 @@ TEST(FormatText, FillsPlaceholdersToTheExactLength) {
   EXPECT_EQ(formatText("Could not find the main class %s.\n", longArgument.c_str()),
             "Could not find the main class " + longArgument + ".\n");
   EXPECT_EQ(formatText("version between %s and %s", "1.5", "1.6"), "version between 1.5 and 1.6");
+}
+
+// The launcher fills its texts itself; for the conversions a text may hold
+// the result must be printf's, byte for byte.
+TEST(FormatText, FillsAsPrintfDoes) {
+  struct Case {
+    const char* format;
+    const char* text;
+    int number;
+  };
+  const Case cases[] = {
+      {"Windows exception: %s (errno = %d).\n", "failed to get the module path", 5},
+      {"%s%d", "", -2147483647 - 1},
+      {"100%% of %s at %d%%", "x", 0},
+      {"\xC3\xBC %s \xC3\xB1 %d", "\xE6\x97\xA5", -7},
+  };
+  for (const Case& c : cases) {
+    char expected[256];
+    (void)std::snprintf(expected, sizeof expected, c.format, c.text, c.number);
+    EXPECT_EQ(formatText(c.format, c.text, c.number), expected) << c.format;
+  }
 }
 
 // Every language must take the same arguments in the same order, or a
