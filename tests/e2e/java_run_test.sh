@@ -7,10 +7,8 @@ set -u
 launcher="$1" probe_jar="$2" no_entry="$3" jdk="$4"
 [ -f "$jdk/lib/server/libjvm.so" ] || { echo "no JDK at $jdk"; exit 77; }
 
+. "$(dirname "$0")/lib.sh"
 export LC_ALL=C.UTF-8
-failures=0
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
 
 # start NAME MAIN_CLASS [EXTRA_INI_LINES] -- ARGS...: a fresh application
 # folder with the launcher, the probe jar and an INI; sets $out, $err, $status.
@@ -30,19 +28,12 @@ start() {
   err="$(cat "$app/stderr")"
 }
 
-check() {
-  if eval "$2"; then
-    echo "ok: $1"
-  else
-    echo "FAIL: $1"
-    echo "  exit=$status"
-    echo "  stdout: ${out:0:2000}"
-    echo "  stderr: ${err:0:2000}"
-    failures=$((failures + 1))
-  fi
+# What a failed check saw.
+show_details() {
+  echo "  exit=$status"
+  echo "  stdout: ${out:0:2000}"
+  echo "  stderr: ${err:0:2000}"
 }
-
-has() { grep -qxF -- "$2" <<<"$1"; }
 
 start args probe.Echo '' -- "plain" "two words" "" "ümlaut ñ 日本" 'quote"inside' 'back\slash'
 check "arguments reach main unchanged" '[ $status -eq 0 ] && has "$out" "argc=6" && has "$out" "arg=[two words]" &&
@@ -146,4 +137,4 @@ cp "$no_entry" "$fake_home/lib/server/libjvm.so"
 check "a library without the entry points: message 202 with 212" '[ $status -eq 255 ] &&
   grep -q "^Error: Windows exception: cannot find CreateJavaVM JNI (errno = [0-9]*)\.$" <<<"$out"'
 
-[ "$failures" -eq 0 ]
+finish

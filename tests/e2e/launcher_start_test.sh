@@ -7,9 +7,8 @@ set -u
 launcher="$1"
 shift
 runner=("$@")
+. "$(dirname "$0")/lib.sh"
 
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
 name=tool
 windows=false
 if [[ "$launcher" == *.exe ]]; then
@@ -18,7 +17,6 @@ if [[ "$launcher" == *.exe ]]; then
 fi
 cp "$launcher" "$work/$name"
 ini="$work/tool.ini"
-failures=0
 
 # expect DESCRIPTION EXPECTED_OUTPUT EXPECTED_CODE [VAR=VALUE...]
 expect() {
@@ -34,10 +32,8 @@ expect() {
   actual="$(cat "$work/out"; printf x)"
   actual="${actual%x}"
   if [ "$actual" != "$expected" ] || [ "$status" != "$code" ]; then
-    echo "FAIL: $description"
-    echo "  expected (exit $code): $(printf '%s' "$expected" | od -c | head -5)"
-    echo "  actual   (exit $status): $(printf '%s' "$actual" | od -c | head -5)"
-    failures=$((failures + 1))
+    fail "$description" "expected (exit $code): $(printf '%s' "$expected" | od -c | head -5)" \
+      "actual   (exit $status): $(printf '%s' "$actual" | od -c | head -5)"
   else
     echo "ok: $description"
   fi
@@ -63,4 +59,4 @@ expect "a configuration file of binary junk" "$missing" 255 LC_ALL=C.UTF-8
 } > "$ini"
 expect "a configuration file of five megabytes" "$missing" 255 LC_ALL=C.UTF-8
 
-[ "$failures" -eq 0 ]
+finish

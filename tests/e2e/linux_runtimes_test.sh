@@ -8,13 +8,8 @@
 set -u
 launcher="$1"
 mode="$2"
-
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+. "$(dirname "$0")/lib.sh"
 cp "$launcher" "$work/tool"
-failures=0
-
-trace_line='^(configuration file: |\[[A-Za-z ]+\] |JRE Path comes from |source |root |entry |sorted candidates: |preferred version |no preferred version matched|chosen VM library: |no VM library found$)'
 
 # expect DESCRIPTION EXPECTED-LIBRARY INI-LINE... [-- TRACE-PATTERN...]
 # Checks the chosen library, that standard error holds trace lines only up to
@@ -31,21 +26,13 @@ expect() {
     printf '%s\n' "${lines[@]}"
   } >"$work/tool.ini"
   (cd "$work" && QV_LAUNCHER_TRACE=1 ./tool </dev/null >"$work/out" 2>"$work/trace")
-  local problems=() chosen
-  chosen="$(grep -E '^(chosen VM library: |no VM library found$)' "$work/trace" | tail -1)"
-  [ "$chosen" = "chosen VM library: $expected" ] || problems+=("chose: ${chosen:-nothing}")
-  sed -E '/^(chosen VM library: |no VM library found$)/q' "$work/trace" | grep -vE "$trace_line" >"$work/stray" &&
-    problems+=("not a trace line: $(head -1 "$work/stray")")
-  for pattern in "${patterns[@]}"; do
-    grep -qE -- "$pattern" "$work/trace" || problems+=("no trace line matches: $pattern")
-  done
+  local problems=()
+  trace_problems "$work/trace" "$expected" "${patterns[@]}"
   if [ ${#problems[@]} -eq 0 ]; then
     echo "ok: $description"
   else
-    echo "FAIL: $description"
-    printf '  %s\n' "${problems[@]}"
+    fail "$description" "${problems[@]}"
     sed 's/^/  | /' "$work/trace"
-    failures=$((failures + 1))
   fi
 }
 
@@ -104,7 +91,7 @@ case "$mode" in
       "^entry Software\\\\JavaSoft\\\\JDK\\\\25[^:]*: version 25\\..*, home $(re "$jdk25") \\(not tested\\), .*: rejected, outside the window 17\\.0\\.0\\.0 to 17\\.65535\\.65535\\.65535$"
     # The JDK 17 home is reached under two names; it must be one entry.
     count="$(grep -c "^entry .*$(re "$jdk17")" "$work/trace")"
-    [ "$count" = 1 ] || { echo "FAIL: JDK 17 listed $count times"; failures=$((failures + 1)); }
+    [ "$count" = 1 ] || fail "JDK 17 listed $count times"
     expect "Minimum 21 and Maximum any pick JDK 25" \
       "$jdk25/lib/server/libjvm.so" 'Minimum Version=21' 'Maximum Version=any' \
       -- "^entry Software\\\\JavaSoft\\\\JDK\\\\17[^:]*: .*: rejected, outside the window 21\\.0\\.0\\.0 to " \
@@ -116,4 +103,4 @@ case "$mode" in
     ;;
 esac
 
-[ "$failures" -eq 0 ]
+finish

@@ -11,19 +11,16 @@ set -u
 launcher="$1"
 shift
 runner=("$@")
+. "$(dirname "$0")/lib.sh"
 
-work="$(mktemp -d)"
 roots=('HKLM\Software\JavaSoft' 'HKLM\Software\JRockit')
 clear_registry() {
   for root in "${roots[@]}"; do
     "${runner[@]}" reg delete "$root" /f >/dev/null 2>&1
   done
 }
-trap 'clear_registry; rm -rf "$work"' EXIT
+at_exit() { clear_registry; }
 cp "$launcher" "$work/tool.exe"
-failures=0
-
-windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 
 # A file that starts like a PE image for the machine given as two bytes,
 # little-endian: the header is all the processor check reads.
@@ -62,23 +59,21 @@ register() {
 }
 
 clear_registry
-register 'JavaSoft\Java Runtime Environment' 1.5.0_12 "$(windows_path "$work/rt/jre15")"
-register 'JavaSoft\Java Runtime Environment' 1.6.0_10 "$(windows_path "$work/rt/jre16")\\"
-register 'JavaSoft\Java Development Kit' 1.6.0_10 "$(windows_path "$work/rt/jdk16")"
+register 'JavaSoft\Java Runtime Environment' 1.5.0_12 "$(win "$work/rt/jre15")"
+register 'JavaSoft\Java Runtime Environment' 1.6.0_10 "$(win "$work/rt/jre16")\\"
+register 'JavaSoft\Java Development Kit' 1.6.0_10 "$(win "$work/rt/jdk16")"
 register 'JavaSoft\Java Runtime Environment' 1.6.0_99 ''
-register 'JRockit\Java Runtime Environment' 1.6.0_05 "$(windows_path "$work/rt/jrockit16")"
-register 'JavaSoft\JDK' 17.0.2 "$(windows_path "$work/rt/jdk17")"
-register 'JavaSoft\JDK' 21.0.1 "$(windows_path "$work/rt/jdk21-x86")"
+register 'JRockit\Java Runtime Environment' 1.6.0_05 "$(win "$work/rt/jrockit16")"
+register 'JavaSoft\JDK' 17.0.2 "$(win "$work/rt/jdk17")"
+register 'JavaSoft\JDK' 21.0.1 "$(win "$work/rt/jdk21-x86")"
 "${runner[@]}" reg add 'HKLM\Software\JRockit\Java Development Kit' /f >/dev/null
-
-# Every line the trace writes starts with one of these.
-trace_line='^(configuration file: |\[[A-Za-z ]+\] |JRE Path comes from |source |root |entry |sorted candidates: |preferred version |no preferred version matched|chosen VM library: |no VM library found$)'
 
 # expect DESCRIPTION EXPECTED-LIBRARY INI-LINE... [-- TRACE-PATTERN...]
 # Checks the chosen library, that every line on standard error is a trace
-# line, that the trace changes nothing on standard output, that nothing is
-# written to standard error without the trace, and that each extended
-# regular expression after "--" matches a trace line.
+# line (the trace ends with the choice, after which the launcher fails to
+# load an empty file), that the trace changes nothing on standard output,
+# that nothing is written to standard error without the trace, and that each
+# extended regular expression after "--" matches a trace line.
 expect() {
   local description="$1" expected="$2"
   shift 2
@@ -93,26 +88,20 @@ expect() {
   (cd "$work" && "${runner[@]}" ./tool.exe >"$work/out.plain" 2>"$work/err.plain")
   tr -d '\r' <"$work/err" >"$work/trace"
   local problems=()
-  local chosen
-  chosen="$(grep -E '^(chosen VM library: |no VM library found$)' "$work/trace" | tail -1)"
-  [ "$chosen" = "chosen VM library: $expected" ] || problems+=("chose: ${chosen:-nothing}")
-  grep -vE "$trace_line" "$work/trace" >"$work/stray" && problems+=("not a trace line: $(head -1 "$work/stray")")
+  trace_problems "$work/trace" "$expected" "${patterns[@]}"
+  grep -qE '^(chosen VM library: |no VM library found$)' <(tail -1 "$work/trace") ||
+    problems+=("the trace goes on after the choice: $(tail -1 "$work/trace")")
   cmp -s "$work/out" "$work/out.plain" || problems+=("the trace changed standard output")
   [ -s "$work/err.plain" ] && problems+=("standard error without the trace: $(head -1 "$work/err.plain")")
-  for pattern in "${patterns[@]}"; do
-    grep -qE "$pattern" "$work/trace" || problems+=("no trace line matches: $pattern")
-  done
   if [ ${#problems[@]} -eq 0 ]; then
     echo "ok: $description"
   else
-    echo "FAIL: $description"
-    printf '  %s\n' "${problems[@]}"
+    fail "$description" "${problems[@]}"
     sed 's/^/  | /' "$work/trace"
-    failures=$((failures + 1))
   fi
 }
 
-rt="$(windows_path "$work/rt")"
+rt="$(win "$work/rt")"
 expect "a kit before a runtime of its version; its embedded runtime is taken" \
   "$rt\\jdk16\\jre\\bin\\client\\jvm.dll" 'Maximum Version=1.6' \
   -- '^sorted candidates: 1\.6\.0\.10 [^ ]*jdk16\\jre\\, 1\.6\.0\.10 [^ ]*jre16\\, 1\.5\.0\.12 [^ ]*jre15\\$'
@@ -146,4 +135,4 @@ expect "newer kits are their own home; a 32-bit library is skipped" \
   "$rt\\jdk17\\bin\\server\\jvm.dll" 'Maximum Version=any' \
   -- 'JDK\\21\.0\.1: .*jdk21-x86\\bin\\server\\jvm\.dll: rejected, VM library built for another processor$'
 
-[ "$failures" -eq 0 ]
+finish

@@ -10,15 +10,10 @@ set -u
 launcher="$1" double="$2" without_defaults="$3" without_entries="$4" with_helper="$5" helper="$6"
 shift 6
 runner=("$@")
+. "$(dirname "$0")/lib.sh"
 
 # Wine takes its ANSI code page from the locale: 1252 for this one.
 export LC_ALL=C.UTF-8
-failures=0
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-
-# The Windows name of a path here (wine maps the root to Z:).
-win() { printf 'Z:%s' "${1//\//\\}"; }
 
 # start NAME MAIN_CLASS EXTRA_INI_LINES SCRIPT [-- ARGS...]: a fresh folder
 # NAME with app\tool.exe, app\tool.ini and a runtime home jre\ whose
@@ -66,44 +61,16 @@ run() {
   log="$(cat "$work/$name/vm.log")"
   # A call the double did not expect, or a broken JNI rule, fails every row.
   if grep -q '^FAULT' <<<"$log"; then
-    echo "FAIL: $name: the VM double saw a fault: $(grep '^FAULT' <<<"$log")"
-    failures=$((failures + 1))
+    fail "$name: the VM double saw a fault: $(grep '^FAULT' <<<"$log")"
   fi
 }
 
-# verdict DESCRIPTION: passes when the command before it succeeded.
-verdict() {
-  local result=$?
-  if [ "$result" -eq 0 ]; then
-    echo "ok: $1"
-  else
-    echo "FAIL: $1"
-    echo "  exit=$status"
-    echo "  stdout: ${out:0:2000}"
-    echo "  stderr: ${err:0:2000}"
-    echo "  vm log: ${log:0:3000}"
-    failures=$((failures + 1))
-  fi
-}
-
-has() { grep -qxF -- "$2" <<<"$1"; }
-
-# lines_are TEXT LINE...: TEXT is exactly these lines.
-lines_are() {
-  local text="$1"
-  shift
-  [ "$text" = "$(printf '%s\n' "$@")" ]
-}
-
-# in_order TEXT LINE...: the lines occur in TEXT in this order.
-in_order() {
-  local text="$1" line number previous=0
-  shift
-  for line in "$@"; do
-    number="$(grep -nxF -- "$line" <<<"$text" | head -1 | cut -d: -f1)"
-    [ -n "$number" ] && [ "$number" -gt "$previous" ] || return 1
-    previous="$number"
-  done
+# What a failed check saw.
+show_details() {
+  echo "  exit=$status"
+  echo "  stdout: ${out:0:2000}"
+  echo "  stderr: ${err:0:2000}"
+  echo "  vm log: ${log:0:3000}"
 }
 
 # stdout_is TEXT: the launcher wrote exactly TEXT, with the Windows C
@@ -318,4 +285,4 @@ cwd="$documents" run
 [ $status -eq 0 ] && has "$log" "helper jvm_helper.dll" && has "$log" "main of app/Main argc=0"
 verdict "a dependency in the runtime's bin folder is found through Path"
 
-[ "$failures" -eq 0 ]
+finish
