@@ -133,7 +133,7 @@ def main():
 
     cpp = [
         "// Generated from res/messages.txt; edit that file instead.",
-        '#include "core/message_table.h"',
+        '#include "platform/message_table.h"',
         "",
         "namespace launcher {",
         "",

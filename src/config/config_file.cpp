@@ -2,11 +2,11 @@
 
 #include "core/launcher_context.h"
 #include "core/messages.h"
-#include "core/text.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/process.h"
 #include "platform/profile.h"
+#include "platform/text.h"
 
 namespace launcher {
 
@@ -23,7 +23,7 @@ std::string withoutFolderNameCharacters(const std::string& name) {
 }
 
 std::string perUserFileName(const std::string& modulePath) {
-  const std::size_t separator = findLastSingleByte(modulePath, platform::kDirSeparator);
+  const std::size_t separator = platform::findLastSingleByte(modulePath, platform::kDirSeparator);
   std::string name = separator == std::string::npos ? modulePath : modulePath.substr(separator + 1);
   const std::size_t dot = name.rfind('.');
   if (dot != std::string::npos) {

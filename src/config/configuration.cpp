@@ -3,8 +3,8 @@
 #include "config/config_file.h"
 #include "core/launcher_context.h"
 #include "core/messages.h"
-#include "core/text.h"
 #include "core/trace.h"
+#include "platform/text.h"
 
 namespace launcher {
 
@@ -39,7 +39,7 @@ void readVmProvider(LauncherContext& context, const std::string& value) {
       {"any", true, false, true, false},
   };
   for (const Row& row : rows) {
-    if (equalsIgnoringCase(value, row.name)) {
+    if (platform::equalsIgnoringCase(value, row.name)) {
       context.jrockitAllowed = row.jrockitAllowed;
       context.jrockitFavored = row.jrockitFavored;
       context.sunAllowed = row.sunAllowed;
@@ -105,10 +105,11 @@ bool readConfiguration(LauncherContext& context) {
     printError(loadMessage(MessageId::NoMainClass));
     return false;
   }
-  replaceSingleBytes(context.mainClass, '.', '/');
+  platform::replaceSingleBytes(context.mainClass, '.', '/');
 
-  context.failureCheck = equalsIgnoringCase(setting(keys::kFailureCheck), "Yes");
-  context.overrideWorkingDir = equalsIgnoringCase(setting(keys::kOverrideWorkingDir), "Yes");
+  context.failureCheck = platform::equalsIgnoringCase(setting(keys::kFailureCheck), "Yes");
+  context.overrideWorkingDir =
+      platform::equalsIgnoringCase(setting(keys::kOverrideWorkingDir), "Yes");
   context.systemPath = setting(keys::kSystemPath);
   context.libraryPath = setting(keys::kLibraryPath);
   return true;

@@ -1,8 +1,8 @@
 #include "core/command_line.h"
 
 #include "core/launcher_context.h"
-#include "core/text.h"
 #include "platform/process.h"
+#include "platform/text.h"
 
 namespace launcher {
 
@@ -64,7 +64,7 @@ std::vector<std::string> splitCommandLine(const std::string& commandLine,
   const std::string text = trimmed(commandLine);
   const std::size_t pathLength = programPath.size();
   if (pathLength > 0 && text.size() >= pathLength &&
-      equalsIgnoringCase(text.substr(0, pathLength), programPath) &&
+      platform::equalsIgnoringCase(text.substr(0, pathLength), programPath) &&
       (text.size() == pathLength || text[pathLength] == ' ')) {
     return tokens(text.substr(skipBlanks(text, pathLength)));
   }

@@ -1,6 +1,10 @@
 // Splitting the launcher's command line into the Java program's arguments.
 // Only blanks separate arguments, a double quote groups only at the start of
 // an argument, and a backslash is an ordinary character.
+//
+// This header depends on nothing but the standard library: the Windows layer,
+// which splits GetCommandLineA by these rules, includes it, and that is the
+// one place where the platform reaches into the core.
 #pragma once
 
 #include <string>

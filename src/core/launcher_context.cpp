@@ -3,6 +3,7 @@
 #include "config/config_file.h"
 #include "config/configuration.h"
 #include "core/command_line.h"
+#include "core/service_state.h"
 #include "core/trace.h"
 #include "instance/single_instance.h"
 #include "jvm/java_thread.h"

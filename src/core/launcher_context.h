@@ -5,24 +5,23 @@
 //   int result = context.initialize() ? context.run() : -1;
 #pragma once
 
-#include <jni.h>
-
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "core/jvm_type.h"
 #include "platform/shared_memory.h"
 #include "platform/thread.h"
 #include "runtime/java_version.h"
 
+// The VM's interfaces as jni.h names them in C++. Only src/jvm, which calls
+// into the VM, includes jni.h; everyone else passes these pointers along.
+struct JavaVM_;
+struct JNIEnv_;
+
 namespace launcher {
 
-enum class JvmType : std::int32_t { Default = 0, Server = 1, FavorServer = 2 };
-
 struct SingleInstanceBlock;
-
-using CreateJavaVmFunction = jint(JNICALL*)(JavaVM**, void**, void*);
-using GetDefaultInitArgsFunction = jint(JNICALL*)(void*);
 
 struct LauncherContext {
   LauncherContext() = default;
@@ -42,8 +41,8 @@ struct LauncherContext {
 
   JvmType jvmType = JvmType::Default;
   std::string jvmLibraryPath;
-  JavaVM* javaVm = nullptr;
-  JNIEnv* jniEnv = nullptr;
+  JavaVM_* javaVm = nullptr;
+  JNIEnv_* jniEnv = nullptr;
   std::string mainClass;
   JavaVersion minimumVersion;
   JavaVersion maximumVersion;
@@ -73,8 +72,10 @@ struct LauncherContext {
   bool failureCheck = false;
   bool overrideWorkingDir = false;
   std::uint32_t javaThreadStackSize = 0;
-  CreateJavaVmFunction createJavaVmEntry = nullptr;
-  GetDefaultInitArgsFunction getDefaultInitArgsEntry = nullptr;
+  // JNI_CreateJavaVM and JNI_GetDefaultJavaVMInitArgs of the loaded library;
+  // src/jvm/java_vm.cpp calls them with their JNI types.
+  void* createJavaVmEntry = nullptr;
+  void* getDefaultInitArgsEntry = nullptr;
   // Set from the environment at the start: write the decision trace.
   bool traceDecisions = false;
 
@@ -82,27 +83,5 @@ private:
   bool askForRuntime();
   void applyWorkingDirectoryOverride();
 };
-
-// The state of service mode. The service callbacks receive no argument of
-// their own, so they reach it through the one process-wide pointer below.
-struct ServiceStatus {
-  std::uint32_t serviceType = 0;
-  std::uint32_t currentState = 0;
-  std::uint32_t controlsAccepted = 0;
-  std::uint32_t win32ExitCode = 0;
-  std::uint32_t serviceSpecificExitCode = 0;
-  std::uint32_t checkPoint = 0;
-  std::uint32_t waitHint = 0;
-};
-
-struct ServiceState {
-  LauncherContext* context = nullptr;
-  std::string serviceName;
-  ServiceStatus status;
-  std::uintptr_t statusHandle = 0;
-};
-
-// Set by main for the whole run; read only by the service callbacks.
-extern ServiceState* serviceState;
 
 }  // namespace launcher

@@ -1,4 +1,5 @@
 #include "core/launcher_context.h"
+#include "core/service_state.h"
 #include "instance/service.h"
 #include "platform/process.h"
 

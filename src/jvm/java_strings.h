@@ -17,4 +17,29 @@ jstring toJavaString(JNIEnv* env, const std::string& text);
 // A new local String[] reference (empty for an empty list), or null.
 jobjectArray toJavaStringArray(JNIEnv* env, const std::vector<std::string>& texts);
 
+// The modified UTF-8 characters of a Java string, lent by the VM and given
+// back when the owner goes; null when the VM could not lend them (an
+// exception is then pending).
+class StringUtfChars {
+public:
+  StringUtfChars(JNIEnv* env, jstring string)
+      : env_(env), string_(string), characters_(env->GetStringUTFChars(string, nullptr)) {}
+  ~StringUtfChars() {
+    if (characters_ != nullptr) {
+      env_->ReleaseStringUTFChars(string_, characters_);
+    }
+  }
+  StringUtfChars(const StringUtfChars&) = delete;
+  StringUtfChars& operator=(const StringUtfChars&) = delete;
+  StringUtfChars(StringUtfChars&&) = delete;
+  StringUtfChars& operator=(StringUtfChars&&) = delete;
+
+  const char* get() const { return characters_; }
+
+private:
+  JNIEnv* env_;
+  jstring string_;
+  const char* characters_;
+};
+
 }  // namespace launcher

@@ -42,19 +42,20 @@ bool callMainMethod(LauncherContext& context) {
     printError(formatText(loadMessage(MessageId::MainClassLoadFailed), context.mainClass.c_str()));
     return false;
   }
-  const char* name = env->GetStringUTFChars(className, nullptr);
-  if (name == nullptr) {
-    env->ExceptionDescribe();
-    return false;
+  jclass mainClass = nullptr;
+  {
+    const StringUtfChars name(env, className);
+    if (name.get() == nullptr) {
+      env->ExceptionDescribe();
+      return false;
+    }
+    mainClass = env->FindClass(name.get());
+    if (mainClass == nullptr) {
+      env->ExceptionDescribe();
+      printError(formatText(loadMessage(MessageId::MainClassNotFound), name.get()));
+      return false;
+    }
   }
-  const jclass mainClass = env->FindClass(name);
-  if (mainClass == nullptr) {
-    env->ExceptionDescribe();
-    printError(formatText(loadMessage(MessageId::MainClassNotFound), name));
-    env->ReleaseStringUTFChars(className, name);
-    return false;
-  }
-  env->ReleaseStringUTFChars(className, name);
 
   const jmethodID mainMethod = env->GetStaticMethodID(mainClass, "main", "([Ljava/lang/String;)V");
   if (mainMethod == nullptr) {

@@ -12,6 +12,9 @@ namespace launcher {
 
 namespace {
 
+using CreateJavaVmFunction = jint(JNICALL*)(JavaVM**, void**, void*);
+using GetDefaultInitArgsFunction = jint(JNICALL*)(void*);
+
 // Message 202 with 212 and the error code of the failed lookup.
 void reportMissingEntryPoint(const platform::LoadError& error) {
   printSystemError(MessageId::NoCreateJavaVm, error.code, error.detail);
@@ -49,14 +52,13 @@ bool loadJvmLibrary(LauncherContext& context) {
     }
     return false;
   }
-  context.createJavaVmEntry = reinterpret_cast<CreateJavaVmFunction>(
-      platform::findSymbol(library, "JNI_CreateJavaVM", error));
+  context.createJavaVmEntry = platform::findSymbol(library, "JNI_CreateJavaVM", error);
   if (context.createJavaVmEntry == nullptr) {
     reportMissingEntryPoint(error);
     return false;
   }
-  context.getDefaultInitArgsEntry = reinterpret_cast<GetDefaultInitArgsFunction>(
-      platform::findSymbol(library, "JNI_GetDefaultJavaVMInitArgs", error));
+  context.getDefaultInitArgsEntry =
+      platform::findSymbol(library, "JNI_GetDefaultJavaVMInitArgs", error);
   if (context.getDefaultInitArgsEntry == nullptr) {
     reportMissingEntryPoint(error);
     return false;
@@ -69,7 +71,7 @@ std::uint32_t queryDefaultStackSize(const LauncherContext& context) {
   arguments.version = JNI_VERSION_1_1;
   // The result code is of no use: current VMs fill the size and still
   // answer with an error for a version-1.1 request.
-  context.getDefaultInitArgsEntry(&arguments);
+  reinterpret_cast<GetDefaultInitArgsFunction>(context.getDefaultInitArgsEntry)(&arguments);
   return arguments.javaStackSize > 0 ? static_cast<std::uint32_t>(arguments.javaStackSize) : 0;
 }
 
@@ -85,7 +87,7 @@ bool createJavaVm(LauncherContext& context) {
   arguments.options = options.empty() ? nullptr : options.data();
   arguments.ignoreUnrecognized = JNI_FALSE;
 
-  const jint code = context.createJavaVmEntry(
+  const jint code = reinterpret_cast<CreateJavaVmFunction>(context.createJavaVmEntry)(
       &context.javaVm, reinterpret_cast<void**>(&context.jniEnv), &arguments);
   if (code != JNI_OK) {
     context.javaVm = nullptr;

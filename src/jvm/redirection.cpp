@@ -118,14 +118,12 @@ std::string captureStackTrace(JNIEnv* env, jthrowable throwable) {
   if (describePending(env) || text == nullptr) {
     return {};
   }
-  const char* characters = env->GetStringUTFChars(text, nullptr);
-  if (characters == nullptr) {
+  const StringUtfChars characters(env, text);
+  if (characters.get() == nullptr) {
     describePending(env);
     return {};
   }
-  std::string result = characters;
-  env->ReleaseStringUTFChars(text, characters);
-  return result;
+  return characters.get();
 }
 
 // Until the exception dialog exists, the check answers as its Ignore button

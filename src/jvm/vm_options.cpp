@@ -6,10 +6,10 @@
 #include "config/keys.h"
 #include "core/launcher_context.h"
 #include "core/messages.h"
-#include "core/text.h"
 #include "jvm/vm_parameters.h"
 #include "platform/environment.h"
 #include "platform/paths.h"
+#include "platform/text.h"
 
 namespace launcher {
 
@@ -35,7 +35,7 @@ std::string composeLibraryPath(const LauncherContext& context) {
   std::string value = context.libraryPath;
   std::string modulePath;
   if (getModulePath(modulePath)) {
-    appendListEntry(value, upToLastSeparator(modulePath));
+    appendListEntry(value, platform::upToLastSeparator(modulePath));
   }
   appendListEntry(value, ".");
   appendListEntry(value, std::string("%") + platform::kLibrarySearchVariable + "%");
@@ -50,7 +50,7 @@ void expandEnvironment(std::string& text) { platform::expandEnvironment(text); }
 std::string removeTrailingComponents(const std::string& path, int count) {
   std::string result = path;
   for (int i = 0; i < count; ++i) {
-    const std::size_t separator = findLastSingleByte(result, platform::kDirSeparator);
+    const std::size_t separator = platform::findLastSingleByte(result, platform::kDirSeparator);
     if (separator != std::string::npos) {
       result.erase(separator);
     }

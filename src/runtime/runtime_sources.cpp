@@ -1,10 +1,11 @@
 #include "runtime/runtime_sources.h"
 
 #include "config/config_file.h"
-#include "core/text.h"
+#include "core/launcher_context.h"
 #include "core/trace.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "platform/text.h"
 #include "runtime/registry_search.h"
 
 namespace launcher {
@@ -58,7 +59,7 @@ bool findPrivateRuntime(const LauncherContext& /*context*/, std::string& home) {
   if (!getModulePath(modulePath)) {
     return false;
   }
-  const std::string folder = upToLastSeparator(modulePath);
+  const std::string folder = platform::upToLastSeparator(modulePath);
   for (const std::string& candidate : {folder, folder + "jre" + platform::kDirSeparator}) {
     if (platform::fileExists(candidate + platform::runtimeMarkerLocation())) {
       home = candidate;

@@ -4,9 +4,11 @@
 
 #include <string>
 
-#include "core/launcher_context.h"
+#include "core/jvm_type.h"
 
 namespace launcher {
+
+struct LauncherContext;
 
 // Tries the runtime sources in their order: the configured "JRE Path", the
 // private runtime beside the executable, the registered runtimes. True when

@@ -1,5 +1,6 @@
 #include "ui/missing_runtime_dialog.h"
 
+#include "core/launcher_context.h"
 #include "core/messages.h"
 
 namespace launcher {

@@ -4,9 +4,11 @@
 
 #include <string>
 
-#include "core/launcher_context.h"
+#include "core/jvm_type.h"
 
 namespace launcher {
+
+struct LauncherContext;
 
 // Message 206 (server VM) or 207, filled with the version requirement made
 // from the configured window.

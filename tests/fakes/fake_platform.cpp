@@ -1,16 +1,16 @@
 #include "fakes/fake_platform.h"
 
-#include "core/message_table.h"
-#include "core/text.h"
 #include "platform/environment.h"
 #include "platform/files.h"
 #include "platform/library.h"
 #include "platform/memory.h"
+#include "platform/message_table.h"
 #include "platform/message_text.h"
 #include "platform/paths.h"
 #include "platform/process.h"
 #include "platform/profile.h"
 #include "platform/shared_memory.h"
+#include "platform/text.h"
 #include "platform/thread.h"
 
 namespace launcher {
@@ -26,14 +26,12 @@ void reset() { state() = Platform{}; }
 
 void setIni(const std::string& file, const std::string& section, const std::string& key,
             const std::string& value) {
-  state().iniFiles[file][toLowerAscii(section)][toLowerAscii(key)] = value;
+  state().iniFiles[file][platform::toLowerAscii(section)][platform::toLowerAscii(key)] = value;
 }
 
 }  // namespace fake
 
 namespace platform {
-
-const char kDirSeparator = '\\';
 
 bool modulePath(std::string& path, int& errorCode) {
   if (fake::state().modulePathError != 0) {
@@ -57,29 +55,7 @@ bool setCurrentDirectory(const std::string& folder) {
 
 bool isLeadByte(unsigned char /*byte*/) { return false; }
 
-bool configFilePathFor(const std::string& modulePath, std::string& configPath) {
-  const std::size_t dot = modulePath.rfind('.');
-  if (dot == std::string::npos) {
-    return false;
-  }
-  configPath = modulePath.substr(0, dot + 1) + "ini";
-  return true;
-}
-
 std::string perUserBaseFolder() { return fake::state().perUserBase; }
-
-bool parentFolder(const std::string& path, std::string& folder) {
-  const std::size_t backslash = path.rfind('\\');
-  if (backslash == std::string::npos || backslash == 0) {
-    return false;
-  }
-  folder = path.substr(0, backslash);
-  return true;
-}
-
-std::string vmLibraryLocation(const std::string& vmKind) { return "bin\\" + vmKind + "\\jvm.dll"; }
-
-std::string runtimeMarkerLocation() { return "bin\\java.dll"; }
 
 bool fileExists(const std::string& path) { return fake::state().existingFiles.count(path) > 0; }
 
@@ -94,9 +70,9 @@ int readProfileString(const std::string& filePath, const std::string& section,
   value.clear();
   const auto file = fake::state().iniFiles.find(filePath);
   if (file != fake::state().iniFiles.end()) {
-    const auto keys = file->second.find(toLowerAscii(section));
+    const auto keys = file->second.find(platform::toLowerAscii(section));
     if (keys != file->second.end()) {
-      const auto found = keys->second.find(toLowerAscii(key));
+      const auto found = keys->second.find(platform::toLowerAscii(key));
       if (found != keys->second.end()) {
         value = found->second.substr(0, static_cast<std::size_t>(bufferSize - 1));
       }

@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/text.h"
+#include "platform/text.h"
 
 namespace launcher::platform {
 

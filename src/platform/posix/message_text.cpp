@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/message_table.h"
+#include "platform/message_table.h"
 
 namespace launcher::platform {
 

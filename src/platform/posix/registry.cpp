@@ -28,12 +28,12 @@
 #include <set>
 #include <vector>
 
-#include "core/text.h"
 #include "platform/environment.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/posix/file_reader.h"
 #include "platform/posix/owners.h"
+#include "platform/text.h"
 
 namespace launcher::platform {
 

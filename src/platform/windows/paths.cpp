@@ -2,23 +2,9 @@
 
 #include <windows.h>
 
-#include "core/text.h"
-
 namespace launcher::platform {
 
-const char kDirSeparator = '\\';
-
 bool isLeadByte(unsigned char byte) { return IsDBCSLeadByte(byte) != FALSE; }
-
-// The last "." of the whole path counts, so C:\My.Apps\tool gives C:\My.ini.
-bool configFilePathFor(const std::string& modulePath, std::string& configPath) {
-  const std::size_t dot = findLastSingleByte(modulePath, '.');
-  if (dot == std::string::npos) {
-    return false;
-  }
-  configPath = modulePath.substr(0, dot + 1) + "ini";
-  return true;
-}
 
 // A value that does not fit MAX_PATH gives an empty base rather than a cut
 // folder name that would point somewhere else.
@@ -26,24 +12,6 @@ std::string perUserBaseFolder() {
   char buffer[MAX_PATH];
   const DWORD length = GetEnvironmentVariableA("APPDATA", buffer, MAX_PATH);
   return length == 0 || length >= MAX_PATH ? std::string() : std::string(buffer, length);
-}
-
-std::string vmLibraryLocation(const std::string& vmKind) { return "bin\\" + vmKind + "\\jvm.dll"; }
-
-std::string runtimeMarkerLocation() { return "bin\\java.dll"; }
-
-// For an executable in a drive's root (C:\x.exe) the folder is the root
-// itself: the bare drive "C:" would mean that drive's current directory.
-bool parentFolder(const std::string& path, std::string& folder) {
-  const std::size_t backslash = findLastSingleByte(path, '\\');
-  if (backslash == std::string::npos || backslash == 0) {
-    return false;
-  }
-  folder = path.substr(0, backslash);
-  if (folder.size() == 2 && folder[1] == ':') {
-    folder += '\\';
-  }
-  return true;
 }
 
 }  // namespace launcher::platform

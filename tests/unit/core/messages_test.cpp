@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/message_table.h"
 #include "fakes/fake_platform.h"
+#include "platform/message_table.h"
 
 namespace launcher {
 namespace {

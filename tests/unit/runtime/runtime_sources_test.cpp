@@ -1,5 +1,7 @@
 #include "runtime/runtime_sources.h"
 
+#include "core/launcher_context.h"
+
 #include <gtest/gtest.h>
 
 #include <set>

@@ -1,8 +1,8 @@
-#include "core/text.h"
+#include "platform/text.h"
 
 #include "platform/paths.h"
 
-namespace launcher {
+namespace launcher::platform {
 
 namespace {
 
@@ -11,7 +11,7 @@ char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 
 // The length of the character that starts at `position`: two bytes for a
 // lead byte followed by another byte, else one.
 std::size_t characterLength(const std::string& text, std::size_t position) {
-  const bool lead = platform::isLeadByte(static_cast<unsigned char>(text[position]));
+  const bool lead = isLeadByte(static_cast<unsigned char>(text[position]));
   return (lead && position + 1 < text.size()) ? 2 : 1;
 }
 
@@ -37,7 +37,7 @@ std::string toLowerAscii(std::string text) {
 }
 
 std::string upToLastSeparator(const std::string& path) {
-  const std::size_t separator = findLastSingleByte(path, platform::kDirSeparator);
+  const std::size_t separator = findLastSingleByte(path, kDirSeparator);
   return separator == std::string::npos ? std::string() : path.substr(0, separator + 1);
 }
 
@@ -59,4 +59,4 @@ void replaceSingleBytes(std::string& text, char from, char to) {
   }
 }
 
-}  // namespace launcher
+}  // namespace launcher::platform

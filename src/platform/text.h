@@ -1,10 +1,14 @@
-// Small text helpers shared by the launcher's subsystems.
+// Text helpers for the 8-bit code page of the process. They sit at the
+// bottom of the tree, beside the platform primitive that tells a double-byte
+// character's lead byte, so that the platform layers and the core share
+// them without the platform reaching up into the core. They call no OS
+// function themselves.
 #pragma once
 
 #include <string>
 #include <string_view>
 
-namespace launcher {
+namespace launcher::platform {
 
 // ASCII letters compared without regard to case, every other byte exactly.
 bool equalsIgnoringCase(std::string_view a, std::string_view b);
@@ -23,4 +27,4 @@ std::size_t findLastSingleByte(const std::string& text, char ch);
 // Replaces every single-byte `from` by `to`, leaving double-byte characters.
 void replaceSingleBytes(std::string& text, char from, char to);
 
-}  // namespace launcher
+}  // namespace launcher::platform
