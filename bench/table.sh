@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# One table of the launcher's figures: start-up against the java command on
+# the sample (JDK 17 and JDK 25, alternating pairs), the launcher's own work
+# before JNI_CreateJavaVM, the runtime search over 500 registered versions on
+# both homes, the resident memory of the launcher against java, and the size
+# of each release executable.
+#   bash bench/table.sh [PAIRS]     (default 20 pairs per JDK)
+# Builds what it needs; the Windows search runs under wine64 in a prefix of
+# its own. No figure here is a pass or fail: they are for people to read.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+pairs="${1:-20}"
+
+for preset in linux linux-release windows-x64-release windows-x86-release; do
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" >/dev/null
+done
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+bench=build/linux/bench
+app="$work/app"
+mkdir -p "$app"
+cp build/linux-release/launcher "$app/tool"
+cp build/linux/sample/sample.jar "$app/"
+
+# field LINE KEY: the value of KEY=VALUE in a spawn_bench line.
+field() { sed -n "s/.*$2=\\([^ ]*\\).*/\\1/p" <<<"$1"; }
+row() { printf '| %-58s | %s |\n' "$1" "$2"; }
+
+echo "| figure | value |"
+echo "| --- | --- |"
+
+for feature in 17 25; do
+  jdk=""
+  for release in /usr/lib/jvm/*/release; do
+    home="$(dirname "$release")"
+    [ -L "$home" ] && continue
+    if grep -qE "^JAVA_VERSION=\"$feature([.\"])" "$release" && [ -x "$home/bin/java" ]; then
+      jdk="$home"
+      break
+    fi
+  done
+  if [ -z "$jdk" ]; then
+    row "JDK $feature" "not installed"
+    continue
+  fi
+  printf '[Java Runtime Environment]\nJRE Path=%s\nMain Class=sample.SampleApp\n[Class Path]\nClass Path=sample.jar\n' \
+    "$jdk" >"$app/tool.ini"
+  # One warm-up run of each, then the pairs.
+  (cd "$app" && ./tool >/dev/null 2>&1 && "$jdk/bin/java" -cp sample.jar sample.SampleApp >/dev/null 2>&1)
+  result="$(cd "$app" && "$OLDPWD/$bench/spawn_bench" "$pairs" -- ./tool a b -- \
+    "$jdk/bin/java" -cp sample.jar sample.SampleApp a b)"
+  launcher_line="$(grep '^a:' <<<"$result")"
+  java_line="$(grep '^b:' <<<"$result")"
+  ratio_line="$(grep '^ratio:' <<<"$result")"
+  row "start-up, JDK $feature: launcher / java (median ms)" \
+    "$(field "$launcher_line" median_ms) / $(field "$java_line" median_ms)"
+  row "start-up, JDK $feature: ratio launcher/java, median (p25-p75)" \
+    "$(field "$ratio_line" median) ($(field "$ratio_line" p25)-$(field "$ratio_line" p75)), $pairs pairs"
+  row "resident memory, JDK $feature: launcher / java (median max RSS)" \
+    "$(field "$launcher_line" median_rss_kb) KB / $(field "$java_line" median_rss_kb) KB"
+done
+
+# The launcher up to JNI_CreateJavaVM, with a VM library that ends the
+# process there, against starting an empty program.
+printf '[Java Runtime Environment]\nJRE Path=%s\nMain Class=sample.SampleApp\nVirtual Machine Parameters=-Xmx25%%P\n[Class Path]\nClass Path=sample.jar\n' \
+  "$PWD/$bench/stub-home" >"$app/tool.ini"
+result="$(cd "$app" && "$OLDPWD/$bench/spawn_bench" 200 -- ./tool a b -- "$OLDPWD/$bench/empty_program")"
+own="$(field "$(grep '^a:' <<<"$result")" median_ms)"
+empty="$(field "$(grep '^b:' <<<"$result")" median_ms)"
+row "launcher's own work before JNI_CreateJavaVM (median of 200)" \
+  "$(awk -v a="$own" -v b="$empty" 'BEGIN { printf "%.2f ms (%.2f ms to JNI_CreateJavaVM, %.2f ms an empty program)", a - b, a, b }')"
+
+# The runtime search over 500 registered versions, all inside the window.
+search_median() { grep -m1 '^both' | sed -n 's/.*median *\([0-9.]*\) ms.*/\1/p'; }
+row "configuration read + runtime search, 500 versions, Linux (median)" \
+  "$(bash bench/runtime_search.sh linux 100 | search_median) ms"
+row "configuration read + runtime search, 500 versions, wine64 (median)" \
+  "$(bash bench/runtime_search.sh windows-x64 100 2>/dev/null | search_median) ms"
+
+for preset in linux-release windows-x64-release windows-x86-release; do
+  image="build/$preset/launcher"
+  [ -f "$image.exe" ] && image="$image.exe"
+  size=$(stat -c %s "$image")
+  imports=""
+  if [[ "$image" == *.exe ]]; then
+    imports=", imports $(x86_64-w64-mingw32-objdump -p "$image" | sed -n 's/^[[:space:]]*DLL Name: //p' | paste -sd' ')"
+  fi
+  row "size of $image" "$((size / 1024)) KB ($size bytes)$imports"
+done
