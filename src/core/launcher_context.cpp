@@ -21,8 +21,10 @@ ServiceState* serviceState = nullptr;
 
 LauncherContext::~LauncherContext() {
   // The VM goes first: destroying it waits for the Java program's threads,
-  // which may still be served by the single-instance listener.
+  // which may still be served by the single-instance listener. Threads that
+  // waited for a VM that never came are let go here at the latest.
   destroyJavaVm(*this);
+  javaVmAccess.close();
   if (singleInstance) {
     tearDownSingleInstance(*this);
   }
@@ -80,10 +82,16 @@ int LauncherContext::run() {
   }
   prepareEnvironment(*this);
   if (!loadJvmLibrary(*this)) {
+    javaVmAccess.close();
     return -1;
   }
   buildVmOptions(*this);
-  return runJavaThread(*this) == 0 ? 0 : -1;
+  const int exitCode = runJavaThread(*this);
+  // A run that never reached main has no VM for other threads to call.
+  if (!javaVmAccess.isOpen()) {
+    javaVmAccess.close();
+  }
+  return exitCode == 0 ? 0 : -1;
 }
 
 }  // namespace launcher

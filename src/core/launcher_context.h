@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/jvm_type.h"
+#include "jvm/java_vm_access.h"
 #include "platform/shared_memory.h"
 #include "platform/thread.h"
 #include "runtime/java_version.h"
@@ -78,6 +79,8 @@ struct LauncherContext {
   void* getDefaultInitArgsEntry = nullptr;
   // Set from the environment at the start: write the decision trace.
   bool traceDecisions = false;
+  // How threads other than the Java thread reach the VM.
+  JavaVmAccess javaVmAccess;
 
 private:
   bool askForRuntime();

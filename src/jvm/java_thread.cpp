@@ -71,6 +71,8 @@ bool callMainMethod(LauncherContext& context) {
     env->ExceptionDescribe();
     return false;
   }
+  // From here on the launcher's other threads may call into the VM.
+  context.javaVmAccess.open(context.javaVm);
   env->CallStaticVoidMethod(mainClass, mainMethod, arguments);
 
   const jthrowable thrown = env->ExceptionOccurred();

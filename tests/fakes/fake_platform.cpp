@@ -1,5 +1,8 @@
 #include "fakes/fake_platform.h"
 
+#include <condition_variable>
+#include <mutex>
+
 #include "platform/environment.h"
 #include "platform/files.h"
 #include "platform/library.h"
@@ -10,6 +13,7 @@
 #include "platform/process.h"
 #include "platform/profile.h"
 #include "platform/shared_memory.h"
+#include "platform/sync.h"
 #include "platform/text.h"
 #include "platform/thread.h"
 
@@ -165,6 +169,38 @@ Thread::~Thread() = default;
 bool Thread::start(Entry /*entry*/, void* /*argument*/, std::size_t /*stackSize*/) { return false; }
 int Thread::join() { return -1; }
 void SharedMemory::release() {}
+
+// The lock and the event are real, from the C++ library: a test may use
+// them from threads of its own.
+struct Mutex::State {
+  std::mutex mutex;
+};
+Mutex::Mutex() : state_(std::make_unique<State>()) {}
+Mutex::~Mutex() = default;
+void Mutex::lock() { state_->mutex.lock(); }
+void Mutex::unlock() { state_->mutex.unlock(); }
+
+struct Event::State {
+  std::mutex mutex;
+  std::condition_variable condition;
+  bool set = false;
+};
+Event::Event() : state_(std::make_unique<State>()) {}
+Event::~Event() = default;
+void Event::set() {
+  const std::lock_guard<std::mutex> lock(state_->mutex);
+  state_->set = true;
+  state_->condition.notify_all();
+}
+void Event::wait() {
+  std::unique_lock<std::mutex> lock(state_->mutex);
+  state_->condition.wait(lock, [this] { return state_->set; });
+}
+bool Event::waitFor(unsigned milliseconds) {
+  std::unique_lock<std::mutex> lock(state_->mutex);
+  return state_->condition.wait_for(lock, std::chrono::milliseconds(milliseconds),
+                                    [this] { return state_->set; });
+}
 
 }  // namespace platform
 }  // namespace launcher
