@@ -35,11 +35,11 @@ std::string perUserFileName(const std::string& modulePath) {
 }  // namespace
 
 bool getModulePath(std::string& path) {
-  int errorCode = 0;
-  if (platform::modulePath(path, errorCode)) {
+  platform::SystemError error;
+  if (platform::modulePath(path, error)) {
     return true;
   }
-  printSystemError(MessageId::ModulePathFailed, errorCode, {});
+  printSystemError(MessageId::ModulePathFailed, error);
   return false;
 }
 
@@ -53,9 +53,16 @@ std::string getPerUserConfigPath(const LauncherContext& context, bool createFold
   if (!getModulePath(modulePath)) {
     return {};
   }
+  // Without a base folder the path would start at the root of the file
+  // system (or of the current drive), where other users may write a
+  // "JRE Path" that this user's launcher would then load: there is no
+  // per-user file then.
+  const std::string base = platform::perUserBaseFolder();
+  if (base.empty()) {
+    return {};
+  }
   const char separator = platform::kDirSeparator;
-  std::string path =
-      platform::perUserBaseFolder() + separator + withoutFolderNameCharacters(context.productName);
+  std::string path = base + separator + withoutFolderNameCharacters(context.productName);
   if (createFolders) {
     platform::createDirectory(path);
   }
@@ -68,22 +75,70 @@ std::string getPerUserConfigPath(const LauncherContext& context, bool createFold
 
 bool isNtPlatform() { return platform::isNtPlatform(); }
 
-std::string readSetting(const std::string& filePath, const std::string& section,
-                        const std::string& key) {
+platform::ProfileFile* openConfigFile(LauncherContext& context) {
+  if (!context.configFile) {
+    std::string path;
+    if (!getConfigFilePath(path)) {
+      return nullptr;
+    }
+    context.configFile = std::make_unique<platform::ProfileFile>(path);
+  }
+  return context.configFile.get();
+}
+
+namespace {
+
+std::string readWhole(platform::ProfileFile& file, const std::string& section,
+                      const std::string& key) {
   // A value that fills the buffer may have been cut, so read it again with
-  // twice the room until it fits.
+  // twice the room until it fits. The size stops doubling before it would
+  // leave the range of the call's int; no configuration file holds a value
+  // of a gigabyte.
+  constexpr int kLargestBuffer = 1 << 30;
   int size = 256;
   std::string value;
-  while (platform::readProfileString(filePath, section, key, value, size) == size - 1) {
+  while (file.read(section, key, value, size) == size - 1 && size < kLargestBuffer) {
     size *= 2;
   }
   return value;
+}
+
+}  // namespace
+
+std::string readSetting(const std::string& filePath, const std::string& section,
+                        const std::string& key) {
+  platform::ProfileFile file(filePath);
+  return readWhole(file, section, key);
 }
 
 std::string readSetting(const std::string& filePath, const ConfigKey& key) {
   return readSetting(filePath, key.section, key.name);
 }
 
-bool perUserConfigExists(const std::string& path) { return platform::fileExists(path); }
+std::string readSetting(platform::ProfileFile& file, const ConfigKey& key) {
+  return readWhole(file, key.section, key.name);
+}
+
+bool perUserConfigExists(const std::string& path) {
+  platform::SystemError ignored;
+  return platform::probeFile(path, ignored) == platform::FileState::Readable;
+}
+
+bool checkConfigFile(const std::string& path) {
+  platform::SystemError error;
+  switch (platform::probeFile(path, error)) {
+    case platform::FileState::NotRegular:
+      printError(formatText(loadMessage(MessageId::ConfigNotRegular), path.c_str()));
+      return false;
+    case platform::FileState::Unreadable:
+      printError(
+          formatText(loadMessage(MessageId::ConfigUnreadable), path.c_str(), error.detail.c_str()));
+      return false;
+    case platform::FileState::Missing:
+    case platform::FileState::Readable:
+      break;
+  }
+  return true;
+}
 
 }  // namespace launcher

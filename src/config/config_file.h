@@ -5,6 +5,7 @@
 #include <string>
 
 #include "config/keys.h"
+#include "platform/profile.h"
 
 namespace launcher {
 
@@ -19,8 +20,9 @@ bool getConfigFilePath(std::string& path);
 
 // The per-user configuration file: base folder, product name without the
 // characters a folder name cannot hold, product code, and the executable's
-// name with ".ini". Empty when the executable path cannot be had. With
-// `createFolders` the two product folders are created on the way.
+// name with ".ini". Empty when the executable path cannot be had or there is
+// no base folder. With `createFolders` the two product folders are created
+// on the way.
 std::string getPerUserConfigPath(const LauncherContext& context, bool createFolders);
 
 bool isNtPlatform();
@@ -30,7 +32,22 @@ std::string readSetting(const std::string& filePath, const std::string& section,
                         const std::string& key);
 std::string readSetting(const std::string& filePath, const ConfigKey& key);
 
-// True when the per-user configuration file is there to be read.
+// The launcher configuration file of this start, opened on first use and
+// kept in the context; null (silently) when the executable path yields no
+// configuration file path.
+platform::ProfileFile* openConfigFile(LauncherContext& context);
+
+// The same from a file that stays open for further reads.
+std::string readSetting(platform::ProfileFile& file, const ConfigKey& key);
+
+// True when the per-user configuration file is there to be read: a regular
+// file that opens for reading (anything else counts as missing).
 bool perUserConfigExists(const std::string& path);
+
+// False, after naming the file and the reason, when the launcher
+// configuration file is there but cannot be read: a folder, a pipe, no
+// permission, a link to nothing. A missing file is fine here: every value
+// is then empty, and the missing "Main Class" says so.
+bool checkConfigFile(const std::string& path);
 
 }  // namespace launcher

@@ -51,7 +51,7 @@ void readVmProvider(LauncherContext& context, const std::string& value) {
 
 // "JRE Path" may live in the per-user copy, where the missing-runtime dialog
 // stores the folder the user picked; a service never reads that copy.
-std::string readJrePath(const LauncherContext& context, const std::string& configPath) {
+std::string readJrePath(const LauncherContext& context, platform::ProfileFile& configFile) {
   if (isNtPlatform() && !context.serviceMode) {
     const std::string perUserPath = getPerUserConfigPath(context, false);
     if (!perUserPath.empty() && perUserConfigExists(perUserPath)) {
@@ -60,20 +60,24 @@ std::string readJrePath(const LauncherContext& context, const std::string& confi
       return readSetting(perUserPath, keys::kJrePath);
     }
   }
-  return readSetting(configPath, keys::kJrePath);
+  return readSetting(configFile, keys::kJrePath);
 }
 
 }  // namespace
 
 bool readConfiguration(LauncherContext& context) {
-  std::string path;
-  if (!getConfigFilePath(path)) {
+  platform::ProfileFile* file = openConfigFile(context);
+  if (file == nullptr) {
     return false;
   }
+  const std::string& path = file->path();
   trace(context.traceDecisions, [&] { return "configuration file: " + path; });
+  if (!checkConfigFile(path)) {
+    return false;
+  }
   // Every value read, as read, goes to the trace.
   const auto setting = [&](const ConfigKey& key) {
-    std::string value = readSetting(path, key);
+    std::string value = readSetting(*file, key);
     trace(context.traceDecisions, [&] {
       return std::string("[") + key.section + "] " + key.name + " = \"" + value + "\"";
     });
@@ -87,7 +91,7 @@ bool readConfiguration(LauncherContext& context) {
   context.preferredVersions = splitList(setting(keys::kPreferredVersions), ";");
   context.productCode = setting(keys::kProductCode);
   context.productName = setting(keys::kProductName);
-  context.configuredJrePath = readJrePath(context, path);
+  context.configuredJrePath = readJrePath(context, *file);
   trace(context.traceDecisions, [&] {
     return std::string("[") + keys::kJrePath.section + "] " + keys::kJrePath.name + " = \"" +
            context.configuredJrePath + "\"";

@@ -70,8 +70,15 @@ bool LauncherContext::askForRuntime() {
   if (getConfigFilePath(configPath)) {
     const std::string target =
         isNtPlatform() && !serviceMode ? getPerUserConfigPath(*this, true) : configPath;
-    platform::writeProfileString(target, keys::kJrePath.section, keys::kJrePath.name,
-                                 dialog.chosenFolder);
+    // Without a per-user folder nothing is remembered: the launcher's own
+    // file is shared by every user of the machine.
+    if (!target.empty()) {
+      platform::writeProfileString(target, keys::kJrePath.section, keys::kJrePath.name,
+                                   dialog.chosenFolder);
+      if (configFile) {
+        configFile->forget();
+      }
+    }
   }
   return true;
 }

@@ -6,11 +6,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/jvm_type.h"
 #include "jvm/java_vm_access.h"
+#include "platform/profile.h"
 #include "platform/shared_memory.h"
 #include "platform/thread.h"
 #include "runtime/java_version.h"
@@ -81,6 +83,8 @@ struct LauncherContext {
   bool traceDecisions = false;
   // How threads other than the Java thread reach the VM.
   JavaVmAccess javaVmAccess;
+  // The launcher configuration file, read once for every value of a start.
+  std::unique_ptr<platform::ProfileFile> configFile;
 
 private:
   bool askForRuntime();

@@ -70,11 +70,13 @@ void printError(const std::string& text) {
   (void)std::fflush(stdout);
 }
 
-void printSystemError(MessageId reason, int errorCode, const std::string& detail) {
-  const std::string format = loadMessage(MessageId::WindowsException);
-  printError(formatText(format, loadMessage(reason).c_str(), errorCode));
-  if (!detail.empty()) {
-    printError(detail);
+void printSystemError(MessageId reason, const platform::SystemError& error) {
+  if (error.detail.empty()) {
+    printError(formatText(loadMessage(MessageId::WindowsException), loadMessage(reason).c_str(),
+                          error.code));
+  } else {
+    printError(formatText(loadMessage(MessageId::SystemErrorText), loadMessage(reason).c_str(),
+                          error.detail.c_str()));
   }
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/message_ids.h"
+#include "platform/system_error.h"
 
 namespace launcher {
 
@@ -25,9 +26,10 @@ std::string formatText(const std::string& format, const char* first, const char*
 // Writes "Error: <text> \n"; the text is not interpreted as a format.
 void printError(const std::string& text);
 
-// Message 202 for a failed system call: `reason` and the system's error
-// code, then the system's own words about it in a frame of their own when it
-// has any (the dynamic loader's on Linux).
-void printSystemError(MessageId reason, int errorCode, const std::string& detail);
+// A failed system call: message 202 with `reason` and the system's error
+// code where the system says no more (Windows), or `reason` and the
+// system's own words where it has them (Linux: the C library's or the
+// dynamic loader's text, which says more than an error number).
+void printSystemError(MessageId reason, const platform::SystemError& error);
 
 }  // namespace launcher

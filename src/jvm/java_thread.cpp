@@ -1,5 +1,8 @@
 #include "jvm/java_thread.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "core/launcher_context.h"
 #include "core/messages.h"
 #include "jvm/java_strings.h"
@@ -9,12 +12,26 @@
 
 namespace launcher {
 
+namespace {
+
+// The thread that creates the VM runs the VM's own start-up on its stack
+// before the VM checks -Xss. A stack as small as -Xss16k asks for overflows
+// in there (the VM refuses such sizes itself, from 136k on current
+// runtimes), so the thread never gets less than this.
+constexpr std::uint32_t kMinimumJavaThreadStack = 256 * 1024;
+
+}  // namespace
+
 int runJavaThread(LauncherContext& context) {
   if (context.javaThreadStackSize == 0) {
     context.javaThreadStackSize = queryDefaultStackSize(context);
   }
+  const std::uint32_t stackSize =
+      context.javaThreadStackSize == 0
+          ? 0
+          : std::max(context.javaThreadStackSize, kMinimumJavaThreadStack);
   platform::Thread thread;
-  if (thread.start(javaThreadMain, &context, context.javaThreadStackSize)) {
+  if (thread.start(javaThreadMain, &context, stackSize)) {
     return thread.join();
   }
   // Without a thread of its own the VM is hosted on this one, with this

@@ -6,6 +6,7 @@
 #include "core/messages.h"
 #include "jvm/jdk11_init_args.h"
 #include "jvm/redirection.h"
+#include "platform/image.h"
 #include "platform/library.h"
 
 namespace launcher {
@@ -16,8 +17,8 @@ using CreateJavaVmFunction = jint(JNICALL*)(JavaVM**, void**, void*);
 using GetDefaultInitArgsFunction = jint(JNICALL*)(void*);
 
 // Message 202 with 212 and the error code of the failed lookup.
-void reportMissingEntryPoint(const platform::LoadError& error) {
-  printSystemError(MessageId::NoCreateJavaVm, error.code, error.detail);
+void reportMissingEntryPoint(const platform::SystemError& error) {
+  printSystemError(MessageId::NoCreateJavaVm, error);
 }
 
 // The words for a JNI error code; empty for a code JNI does not name.
@@ -43,11 +44,16 @@ std::string reasonText(jint code) {
 
 bool loadJvmLibrary(LauncherContext& context) {
   void* library = nullptr;
-  platform::LoadError error;
+  platform::SystemError error;
   if (!platform::loadLibrary(context.jvmLibraryPath, library, error)) {
     const std::string format = loadMessage(MessageId::LoadLibraryFailed);
     printError(formatText(format, context.jvmLibraryPath.c_str(), error.code));
-    if (!error.detail.empty()) {
+    // The loader's words for a library of another processor are often
+    // beside the point (glibc says "No such file or directory").
+    if (platform::builtForAnotherProcessor(context.jvmLibraryPath)) {
+      printError(
+          formatText(loadMessage(MessageId::ForeignVmLibrary), context.jvmLibraryPath.c_str()));
+    } else if (!error.detail.empty()) {
       printError(error.detail);
     }
     return false;

@@ -8,6 +8,7 @@
 #include "core/messages.h"
 #include "jvm/vm_parameters.h"
 #include "platform/environment.h"
+#include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 
@@ -28,19 +29,68 @@ void appendListEntry(std::string& list, const std::string& entry) {
   list += entry;
 }
 
+// The value of an inherited search path, as one more entry of a list. An
+// unset or empty variable adds nothing: an empty entry would stand for the
+// current folder, and an unset one would stay a literal %NAME%.
+void appendInheritedEntries(std::string& list, const char* variable) {
+  const std::string value = platform::environmentValue(variable);
+  if (!value.empty()) {
+    appendListEntry(list, value);
+  }
+}
+
+// The configured value with its references expanded on its own, so that
+// the paths the launcher adds to it are taken as they are.
+std::string expandedSetting(const std::string& setting) {
+  std::string value = setting;
+  expandEnvironment(value);
+  return value;
+}
+
 // The configured Library Path, the executable's folder, the current folder,
 // the inherited native library search path and the runtime's lib folder, as
 // separate entries: a separator is put at every join that lacks one.
 std::string composeLibraryPath(const LauncherContext& context) {
-  std::string value = context.libraryPath;
+  std::string value = expandedSetting(context.libraryPath);
   std::string modulePath;
   if (getModulePath(modulePath)) {
     appendListEntry(value, platform::upToLastSeparator(modulePath));
   }
   appendListEntry(value, ".");
-  appendListEntry(value, std::string("%") + platform::kLibrarySearchVariable + "%");
+  appendInheritedEntries(value, platform::kLibrarySearchVariable);
   appendListEntry(value, runtimeHome(context) + platform::kDirSeparator + "lib");
   return value;
+}
+
+// Sets a variable, or says why a value too long for the system's
+// environment (Windows takes 32K characters) could not be set.
+void setVariable(const char* name, const std::string& value) {
+  if (!platform::setEnvironmentVariable(name, value)) {
+    printError(formatText(loadMessage(MessageId::EnvironmentTooLong), name,
+                          static_cast<int>(value.size())));
+  }
+}
+
+// An Output or Error File, expanded. A name that is not valid text would
+// reach the Java side with replacement characters and create a file of
+// another name, and a name of the configuration file itself would empty
+// it: either is refused with a message and leaves the stream alone.
+std::string outputFileSetting(platform::ProfileFile& configFile, const ConfigKey& key) {
+  const std::string& configPath = configFile.path();
+  std::string name = readSetting(configFile, key);
+  if (name.empty()) {
+    return name;
+  }
+  expandEnvironment(name);
+  if (!platform::isValidText(name)) {
+    printError(formatText(loadMessage(MessageId::FileNameNotText), key.name));
+    return {};
+  }
+  if (platform::sameFile(name, configPath)) {
+    printError(formatText(loadMessage(MessageId::FileIsConfiguration), key.name));
+    return {};
+  }
+  return name;
 }
 
 }  // namespace
@@ -59,49 +109,41 @@ std::string removeTrailingComponents(const std::string& path, int count) {
 }
 
 void prepareEnvironment(LauncherContext& context) {
-  platform::setEnvironmentVariable("QV_JVM_PATH", context.jvmLibraryPath);
-  platform::setEnvironmentVariable("QV_JVM_HOME", runtimeHome(context));
+  setVariable("QV_JVM_PATH", context.jvmLibraryPath);
+  setVariable("QV_JVM_HOME", runtimeHome(context));
 
-  // The library path is expanded before the program search path changes, so
-  // its references see what the launcher inherited.
+  // The library path is composed before the program search path changes, so
+  // it holds what the launcher inherited.
   if (!context.libraryPath.empty()) {
     context.libraryPath = composeLibraryPath(context);
-    expandEnvironment(context.libraryPath);
     context.vmOptions.push_back("-Djava.library.path=" + context.libraryPath);
   }
 
-  std::string searchPath = context.systemPath;
-  appendListEntry(searchPath, std::string("%") + platform::kProgramSearchVariable + "%");
+  std::string searchPath = expandedSetting(context.systemPath);
+  appendInheritedEntries(searchPath, platform::kProgramSearchVariable);
   appendListEntry(searchPath, runtimeHome(context) + platform::kDirSeparator + "bin");
-  expandEnvironment(searchPath);
-  platform::setEnvironmentVariable(platform::kProgramSearchVariable, searchPath);
+  setVariable(platform::kProgramSearchVariable, searchPath);
 }
 
 void buildVmOptions(LauncherContext& context) {
-  std::string configPath;
-  if (!getConfigFilePath(configPath)) {
+  platform::ProfileFile* configFile = openConfigFile(context);
+  if (configFile == nullptr) {
     return;
   }
-  const std::string classPath = readSetting(configPath, keys::kClassPath);
+  const std::string classPath = readSetting(*configFile, keys::kClassPath);
   if (classPath.empty()) {
     printError(loadMessage(MessageId::NoClassPath));
     return;
   }
   std::vector<std::string> options{"-Djava.class.path=" + classPath};
-  splitVmParameters(readSetting(configPath, keys::kVmParameters), context, options);
+  splitVmParameters(readSetting(*configFile, keys::kVmParameters), context, options);
   // Expansion comes after the split, so a value with blanks stays one option.
   for (std::string& option : options) {
     expandEnvironment(option);
     context.vmOptions.push_back(option);
   }
-  context.outputFile = readSetting(configPath, keys::kOutputFile);
-  if (!context.outputFile.empty()) {
-    expandEnvironment(context.outputFile);
-  }
-  context.errorFile = readSetting(configPath, keys::kErrorFile);
-  if (!context.errorFile.empty()) {
-    expandEnvironment(context.errorFile);
-  }
+  context.outputFile = outputFileSetting(*configFile, keys::kOutputFile);
+  context.errorFile = outputFileSetting(*configFile, keys::kErrorFile);
 }
 
 }  // namespace launcher

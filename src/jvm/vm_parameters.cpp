@@ -140,30 +140,45 @@ std::string resolveMemoryPercentage(const std::string& parameter) {
   return list.prefix + std::to_string(size) + "K";
 }
 
+// A size that does not fit the thread's 32-bit stack size (-Xss4194320k, or
+// more digits than any size has) is no size the launcher can give the
+// thread: like any other invalid size it leaves the earlier one, and the VM
+// refuses the option in its own words.
 void applyThreadStackSize(const std::string& text, LauncherContext& context) {
   if (text.empty()) {
     return;
   }
-  std::uint32_t unit = 1;
+  std::uint64_t unit = 1;
   switch (text.back()) {
     case 'G':
     case 'g':
-      unit = 1073741824u;
+      unit = std::uint64_t{1} << 30;
       break;
     case 'K':
     case 'k':
-      unit = 1024u;
+      unit = std::uint64_t{1} << 10;
       break;
     case 'M':
     case 'm':
-      unit = 1048576u;
+      unit = std::uint64_t{1} << 20;
       break;
     default:
       break;
   }
-  const NumberList list = parseNumberList(text);
-  if (list.prefix.empty() && list.numbers.size() == 1) {
-    context.javaThreadStackSize = list.numbers[0] * unit;
+  const std::size_t digits = unit == 1 ? text.size() : text.size() - 1;
+  if (digits == 0 || digits > 10) {
+    return;
+  }
+  std::uint64_t number = 0;
+  for (std::size_t i = 0; i < digits; ++i) {
+    if (!isDigit(text[i])) {
+      return;
+    }
+    number = number * 10 + static_cast<std::uint64_t>(text[i] - '0');
+  }
+  const std::uint64_t size = number * unit;
+  if (size <= UINT32_MAX) {
+    context.javaThreadStackSize = static_cast<std::uint32_t>(size);
   }
 }
 

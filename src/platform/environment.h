@@ -17,8 +17,9 @@ inline std::string environmentValue(const std::string& name) {
   return value;
 }
 
-// Sets a variable of the process, inherited by everything it starts.
-void setEnvironmentVariable(const std::string& name, const std::string& value);
+// Sets a variable of the process, inherited by everything it starts; false
+// when the system refuses the value (Windows takes 32K characters at most).
+bool setEnvironmentVariable(const std::string& name, const std::string& value);
 
 // Replaces every %NAME% of a set variable by its value; references to unset
 // variables stay as written. False leaves `text` unchanged.

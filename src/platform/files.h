@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "platform/system_error.h"
+
 namespace launcher::platform {
 
 // True when a search for exactly this path finds a file or folder.
@@ -14,5 +16,17 @@ bool createDirectory(const std::string& path);
 
 // True when both paths name one existing file, whatever their spelling.
 bool sameFile(const std::string& first, const std::string& second);
+
+// What reading a file the launcher is given would meet: nothing there, a
+// regular file that opens for reading, something that is no regular file (a
+// folder, a pipe, a device), or a file that cannot be read, with the reason
+// (no permission, a loop of links, a link to nothing).
+enum class FileState { Missing, Readable, NotRegular, Unreadable };
+FileState probeFile(const std::string& path, SystemError& error);
+
+// True when `text` is valid text in the system's 8-bit encoding (UTF-8 on
+// Linux, the ANSI code page on Windows), so that a file name made of it
+// reaches the Java side unchanged.
+bool isValidText(const std::string& text);
 
 }  // namespace launcher::platform

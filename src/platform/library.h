@@ -3,21 +3,15 @@
 
 #include <string>
 
-namespace launcher::platform {
+#include "platform/system_error.h"
 
-// Why a load or lookup failed: the system's error code, taken right after
-// the failing call, and the loader's own words where the OS has them
-// (dlerror on Linux; empty on Windows, whose code says it all).
-struct LoadError {
-  int code = 0;
-  std::string detail;
-};
+namespace launcher::platform {
 
 // Loads a library for the life of the process. The current directory is
 // never searched for it or its dependencies.
-bool loadLibrary(const std::string& path, void*& handle, LoadError& error);
+bool loadLibrary(const std::string& path, void*& handle, SystemError& error);
 
 // The address of an exported function, or null with `error` filled.
-void* findSymbol(void* handle, const char* name, LoadError& error);
+void* findSymbol(void* handle, const char* name, SystemError& error);
 
 }  // namespace launcher::platform

@@ -6,11 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/system_error.h"
+
 namespace launcher::platform {
 
-// The full path of the running executable. On failure `errorCode` holds the
-// system's error code of the failing call, taken right after it.
-bool modulePath(std::string& path, int& errorCode);
+// The full path of the running executable; on failure, why.
+bool modulePath(std::string& path, SystemError& error);
 
 // The arguments the launcher was started with, without the program name.
 std::vector<std::string> commandLineArguments();

@@ -4,17 +4,46 @@
 // a write keeps every other line.
 #pragma once
 
+#include <memory>
 #include <string>
 
 namespace launcher::platform {
 
-// Reads `key` of `section` into `value`, cut to `bufferSize` - 1 characters
-// as the Windows function cuts it, and returns the number of characters
-// stored. A missing file, section or key stores an empty value.
+// One INI file asked for many values. The Windows profile functions keep
+// the file they read last themselves; the Linux reader reads and walks the
+// file once, when the first value is asked for, and again only after
+// forget(). A file that is missing or no regular file reads as empty.
 //
+//   ProfileFile file(path);
 //   std::string value;
-//   if (readProfileString(file, "Application", "Output File", value, 256) == 255) { /* maybe cut */
-//   }
+//   if (file.read("Application", "Output File", value, 256) == 255) { /* maybe cut */ }
+class ProfileFile {
+public:
+  explicit ProfileFile(std::string path = {});
+  ~ProfileFile();
+  ProfileFile(const ProfileFile&) = delete;
+  ProfileFile& operator=(const ProfileFile&) = delete;
+  ProfileFile(ProfileFile&&) = delete;
+  ProfileFile& operator=(ProfileFile&&) = delete;
+
+  const std::string& path() const { return path_; }
+
+  // Reads `key` of `section` into `value`, cut to `bufferSize` - 1
+  // characters as the Windows function cuts it, and returns the number of
+  // characters stored. A missing file, section or key stores an empty value.
+  int read(const std::string& section, const std::string& key, std::string& value, int bufferSize);
+
+  // The file has changed (a write-back): the next read reads it anew.
+  void forget();
+
+  struct State;
+
+private:
+  std::string path_;
+  std::unique_ptr<State> state_;
+};
+
+// One value of one file, read through a ProfileFile of its own.
 int readProfileString(const std::string& filePath, const std::string& section,
                       const std::string& key, std::string& value, int bufferSize);
 

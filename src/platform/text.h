@@ -27,4 +27,22 @@ std::size_t findLastSingleByte(const std::string& text, char ch);
 // Replaces every single-byte `from` by `to`, leaving double-byte characters.
 void replaceSingleBytes(std::string& text, char from, char to);
 
+// True when `text` is well-formed UTF-8: no stray continuation bytes, no
+// truncated sequences, no overlong forms, no surrogates, nothing above
+// U+10FFFF.
+bool isValidUtf8(std::string_view text);
+
+// UTF-16 bytes (without their byte order mark) as UTF-8, and back. A
+// surrogate without its partner, an odd last byte or a byte that is no
+// UTF-8 becomes U+FFFD.
+std::string utf16ToUtf8(std::string_view bytes, bool bigEndian);
+std::string utf8ToUtf16(std::string_view text, bool bigEndian);
+
+// The %NAME% expansion with the rules of the Windows environment functions:
+// %NAME% of a variable that `lookUp` knows becomes its value, anything else
+// (an unknown name, a lone %) stays as written, and the closing % of an
+// unknown name may open the next reference.
+using VariableLookUp = bool (*)(const std::string& name, std::string& value);
+std::string expandReferences(const std::string& text, VariableLookUp lookUp);
+
 }  // namespace launcher::platform

@@ -55,7 +55,9 @@ check "VM parameters with quotes, percentages and references" '[ $status -eq 0 ]
   has "$out" "option=[-Dprobe.home=$jdk]" && grep -q "^option=\[-Xmx[0-9]*K\]$" <<<"$out"'
 xmx=$(sed -n 's/^option=\[-Xmx\([0-9]*\)K\]$/\1/p' <<<"$out")
 check "-Xmx25%P is a quarter of the physical memory" '[ -n "$xmx" ] && [ $((physical_kb / 4 - xmx)) -le 1024 ] && [ $((xmx - physical_kb / 4)) -le 1024 ]'
-check "library path option comes first and keeps its entries apart" '[ "$(grep -m1 "^option=" <<<"$out")" = "option=[-Djava.library.path=native:$app/:.:${LD_LIBRARY_PATH:-%LD_LIBRARY_PATH%}:$jdk/lib]" ]'
+# An unset or empty LD_LIBRARY_PATH adds no entry (an empty one would mean
+# the current folder).
+check "library path option comes first and keeps its entries apart" '[ "$(grep -m1 "^option=" <<<"$out")" = "option=[-Djava.library.path=native:$app/:.:${LD_LIBRARY_PATH:+$LD_LIBRARY_PATH:}$jdk/lib]" ]'
 
 start small probe.Echo 'Virtual Machine Parameters=-Xss256k -Dprobe.depth=true'
 small=$(sed -n 's/^depth=//p' <<<"$out")
@@ -134,7 +136,8 @@ check "a library that cannot be loaded: message 222" '[ $status -eq 255 ] &&
 
 cp "$no_entry" "$fake_home/lib/server/libjvm.so"
 (cd "$app" && ./tool >"$app/stdout" 2>"$app/stderr"); status=$?; out="$(cat "$app/stdout")"
-check "a library without the entry points: message 202 with 212" '[ $status -eq 255 ] &&
-  grep -q "^Error: Windows exception: cannot find CreateJavaVM JNI (errno = [0-9]*)\.$" <<<"$out"'
+# Linux names the error by the loader's words rather than by a number.
+check "a library without the entry points: message 212 with the loader's words" '[ $status -eq 255 ] &&
+  [ "$out" = "Error: cannot find CreateJavaVM JNI: $fake_home/lib/server/libjvm.so: undefined symbol: JNI_CreateJavaVM. " ]'
 
 finish

@@ -37,9 +37,9 @@ void setIni(const std::string& file, const std::string& section, const std::stri
 
 namespace platform {
 
-bool modulePath(std::string& path, int& errorCode) {
+bool modulePath(std::string& path, SystemError& error) {
   if (fake::state().modulePathError != 0) {
-    errorCode = fake::state().modulePathError;
+    error.code = fake::state().modulePathError;
     return false;
   }
   path = fake::state().modulePath;
@@ -63,9 +63,33 @@ std::string perUserBaseFolder() { return fake::state().perUserBase; }
 
 bool fileExists(const std::string& path) { return fake::state().existingFiles.count(path) > 0; }
 
+FileState probeFile(const std::string& path, SystemError& error) {
+  const auto found = fake::state().unreadableFiles.find(path);
+  if (found != fake::state().unreadableFiles.end()) {
+    error = found->second;
+    return found->second.code == 0 ? FileState::NotRegular : FileState::Unreadable;
+  }
+  return fake::state().iniFiles.count(path) > 0 || fake::state().existingFiles.count(path) > 0
+             ? FileState::Readable
+             : FileState::Missing;
+}
+
+bool isValidText(const std::string& text) { return isValidUtf8(text); }
+
 bool createDirectory(const std::string& path) {
   fake::state().createdDirectories.push_back(path);
   return true;
+}
+
+// The fake reads its in-memory files anew for every value; what a read
+// found is seen through readProfileString below.
+struct ProfileFile::State {};
+ProfileFile::ProfileFile(std::string path) : path_(std::move(path)) {}
+ProfileFile::~ProfileFile() = default;
+void ProfileFile::forget() { ++fake::state().profileForgets; }
+int ProfileFile::read(const std::string& section, const std::string& key, std::string& value,
+                      int bufferSize) {
+  return readProfileString(path_, section, key, value, bufferSize);
 }
 
 int readProfileString(const std::string& filePath, const std::string& section,
@@ -122,8 +146,9 @@ bool environmentVariable(const std::string& name, std::string& value) {
   return true;
 }
 
-void setEnvironmentVariable(const std::string& name, const std::string& value) {
+bool setEnvironmentVariable(const std::string& name, const std::string& value) {
   fake::state().environment[name] = value;
+  return true;
 }
 
 // Only whole %NAME% references of set variables are replaced; that is all
@@ -146,7 +171,7 @@ MemoryStatus memoryStatus() {
 
 bool sameFile(const std::string& first, const std::string& second) { return first == second; }
 
-bool loadLibrary(const std::string& /*path*/, void*& handle, LoadError& error) {
+bool loadLibrary(const std::string& /*path*/, void*& handle, SystemError& error) {
   if (fake::state().loadLibraryError != 0) {
     error.code = fake::state().loadLibraryError;
     return false;
@@ -155,7 +180,7 @@ bool loadLibrary(const std::string& /*path*/, void*& handle, LoadError& error) {
   return true;
 }
 
-void* findSymbol(void* handle, const char* name, LoadError& error) {
+void* findSymbol(void* handle, const char* name, SystemError& error) {
   if (fake::state().missingSymbols.count(name) > 0) {
     error.code = 127;
     return nullptr;

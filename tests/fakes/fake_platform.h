@@ -13,7 +13,11 @@
 #include <utility>
 #include <vector>
 
+#include "platform/system_error.h"
+
 namespace launcher::fake {
+
+using platform::SystemError;
 
 enum class Language { English, German, Spanish };
 
@@ -39,6 +43,8 @@ struct Platform {
   // regard to case, as the real functions compare them).
   std::map<std::string, std::map<std::string, std::map<std::string, std::string>>> iniFiles;
   std::set<std::string> existingFiles;
+  // Files that are there but cannot be read: code 0 means no regular file.
+  std::map<std::string, SystemError> unreadableFiles;
   // Registry keys by path in lower case without a trailing backslash.
   std::map<std::string, RegistryKeyData> registry;
   std::set<std::string> foreignLibraries;  // VM libraries built for another processor
@@ -53,6 +59,7 @@ struct Platform {
   int loadLibraryError = 0;                     // non-zero: loading fails with this code
   std::set<std::string> missingSymbols;
   std::vector<std::pair<std::string, int>> profileReads;  // key, buffer size
+  int profileForgets = 0;                                 // ProfileFile::forget calls
 };
 
 Platform& state();

@@ -1,6 +1,7 @@
 // One table of %NAME% expansions run against the platform: the Windows
 // function itself under wine64, and the launcher's own expansion on Linux.
 #include "platform/environment.h"
+#include "platform/text.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +34,26 @@ TEST(ExpandEnvironment, FollowsTheWindowsRules) {
     std::string text = c.text;
     expandEnvironment(text);
     EXPECT_EQ(text, c.expanded) << c.text;
+    // The launcher's own rules, which take over for texts too long for the
+    // system's function, give the same.
+    EXPECT_EQ(expandReferences(c.text, environmentVariable), c.expanded) << c.text;
   }
+}
+
+// The system's function takes at most 32K characters; a longer text is
+// expanded whole, neither cut nor refused, also where it only grows past the
+// limit through its references.
+TEST(ExpandEnvironment, ExpandsTextsOfAnyLengthWhole) {
+  setEnvironmentVariable("LAUNCHER_TEST_A", "1");
+  setEnvironmentVariable("LAUNCHER_TEST_LONG", std::string(20000, 'v'));
+  for (const std::size_t length : {32766u, 32767u, 40000u, 65535u, 65536u, 100000u}) {
+    std::string text = std::string(length, 'x') + "%LAUNCHER_TEST_A%";
+    ASSERT_TRUE(expandEnvironment(text)) << length;
+    EXPECT_EQ(text, std::string(length, 'x') + "1") << length;
+  }
+  std::string twice = "%LAUNCHER_TEST_LONG%;%LAUNCHER_TEST_LONG%";
+  ASSERT_TRUE(expandEnvironment(twice));
+  EXPECT_EQ(twice, std::string(20000, 'v') + ";" + std::string(20000, 'v'));
 }
 
 TEST(EnvironmentVariables, SetReadBack) {

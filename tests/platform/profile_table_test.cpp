@@ -154,6 +154,21 @@ TEST_F(ProfileTest, AWriteChangesOneValueAndKeepsTheRest) {
   EXPECT_EQ(read(created, "Java Runtime Environment", "JRE Path"), "D:\\jre\\");
 }
 
+// A file saved as UTF-16 with its byte order mark (as Notepad may save it)
+// reads like any other; its ASCII values come back as they stand.
+TEST_F(ProfileTest, AUTF16FileWithAByteOrderMarkReadsAsText) {
+  std::string little = "\xFF\xFE";
+  for (const char c : std::string("[Java Runtime Environment]\r\nMain Class = app.Main\r\n")) {
+    little += c;
+    little += '\0';
+  }
+  const std::string file = write(little);
+  EXPECT_EQ(read(file, "Java Runtime Environment", "Main Class"), "app.Main");
+  ASSERT_TRUE(writeProfileString(file, "Java Runtime Environment", "JRE Path", "C:\\jre\\"));
+  EXPECT_EQ(read(file, "Java Runtime Environment", "JRE Path"), "C:\\jre\\");
+  EXPECT_EQ(read(file, "Java Runtime Environment", "Main Class"), "app.Main");
+}
+
 TEST_F(ProfileTest, BinaryJunkAndHugeFilesAreReadWithoutHarm) {
   std::mt19937 random(7);
   std::string junk(1 << 16, '\0');

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "platform/text.h"
+
 namespace launcher::platform {
 
 const char* const kProgramSearchVariable = "PATH";
@@ -17,35 +19,14 @@ bool environmentVariable(const std::string& name, std::string& value) {
   return true;
 }
 
-void setEnvironmentVariable(const std::string& name, const std::string& value) {
-  setenv(name.c_str(), value.c_str(), 1);
+bool setEnvironmentVariable(const std::string& name, const std::string& value) {
+  return setenv(name.c_str(), value.c_str(), 1) == 0;
 }
 
-// The rules of the Windows expansion: %NAME% of a set variable becomes its
-// value, anything else (an unset name, a lone %) stays as written.
+// One configuration file serves both platforms, so Linux expands %NAME% by
+// the rules of the Windows function.
 bool expandEnvironment(std::string& text) {
-  std::string expanded;
-  std::size_t position = 0;
-  while (position < text.size()) {
-    const std::size_t open = text.find('%', position);
-    const std::size_t close = open == std::string::npos ? open : text.find('%', open + 1);
-    if (close == std::string::npos) {
-      break;
-    }
-    expanded.append(text, position, open - position);
-    std::string value;
-    if (close > open + 1 && environmentVariable(text.substr(open + 1, close - open - 1), value)) {
-      expanded += value;
-      position = close + 1;
-    } else {
-      // The closing % may open the next reference, as it does on Windows.
-      expanded += '%';
-      expanded.append(text, open + 1, close - open - 1);
-      position = close;
-    }
-  }
-  expanded.append(text, position, std::string::npos);
-  text = expanded;
+  text = expandReferences(text, environmentVariable);
   return true;
 }
 

@@ -1,41 +1,84 @@
 #include "platform/posix/file_reader.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 
 #include "platform/posix/owners.h"
+#include "platform/posix/system_error_text.h"
 
 namespace launcher::platform {
 
-bool readFile(const std::string& path, std::string& content, std::size_t limit) {
-  const FileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+namespace {
+
+bool fail(SystemError* error, int code) {
+  if (error != nullptr) {
+    *error = systemError(code);
+  }
+  return false;
+}
+
+// Reads a regular file whole, or only its start when `whole` is false.
+bool readRegularFile(const std::string& path, std::string& content, std::size_t limit, bool whole,
+                     SystemError* error) {
+  // Opening a pipe without O_NONBLOCK waits for a writer; the check that
+  // follows refuses it before anything is read.
+  const FileDescriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   if (!file.isOpen()) {
-    return false;
+    return fail(error, errno);
+  }
+  struct stat status {};
+  if (fstat(file.get(), &status) != 0) {
+    return fail(error, errno);
+  }
+  if (!S_ISREG(status.st_mode)) {
+    return fail(error, S_ISDIR(status.st_mode) ? EISDIR : EINVAL);
+  }
+  if (whole && static_cast<std::size_t>(status.st_size) > limit) {
+    return fail(error, EFBIG);
   }
   content.clear();
+  content.reserve(std::min(static_cast<std::size_t>(status.st_size), limit));
   char chunk[65536];
-  while (content.size() < limit) {
-    const std::size_t wanted = std::min(sizeof chunk, limit - content.size());
-    const ssize_t length = read(file.get(), chunk, wanted);
+  for (;;) {
+    const ssize_t length = read(file.get(), chunk, sizeof chunk);
     if (length < 0 && errno == EINTR) {
       continue;
     }
     if (length < 0) {
-      return false;
+      return fail(error, errno);
     }
     if (length == 0) {
-      break;
+      return true;
+    }
+    // A file that grows while it is read is still held to the limit.
+    if (content.size() + static_cast<std::size_t>(length) > limit) {
+      if (whole) {
+        return fail(error, EFBIG);
+      }
+      content.append(chunk, limit - content.size());
+      return true;
     }
     content.append(chunk, static_cast<std::size_t>(length));
   }
-  return true;
+}
+
+}  // namespace
+
+bool readFile(const std::string& path, std::string& content, std::size_t limit,
+              SystemError* error) {
+  return readRegularFile(path, content, limit, true, error);
+}
+
+bool readFileStart(const std::string& path, std::string& content, std::size_t count) {
+  return readRegularFile(path, content, count, false, nullptr);
 }
 
 bool writeFile(const std::string& path, const std::string& content) {
-  const FileDescriptor file(open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+  const FileDescriptor file(
+      open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666));
   if (!file.isOpen()) {
     return false;
   }

@@ -1,15 +1,24 @@
 // Whole-file reads for the Linux layer, with plain system calls: the C++
-// stream library would more than double the size of the executable.
+// stream library would more than double the size of the executable. Only
+// regular files are read: a pipe or a device (a configuration file linked
+// to /dev/zero) would block the launcher or never end.
 #pragma once
 
 #include <cstddef>
 #include <string>
 
+#include "platform/system_error.h"
+
 namespace launcher::platform {
 
-// Reads the file at `path` into `content`, at most `limit` bytes of it;
-// false when it cannot be opened or read.
-bool readFile(const std::string& path, std::string& content, std::size_t limit = ~std::size_t{0});
+// Reads the regular file at `path` into `content`. A file larger than
+// `limit` bytes is not read (EFBIG). False, with the reason in `error` when
+// given, when it cannot be opened or read or is no regular file (EINVAL).
+bool readFile(const std::string& path, std::string& content, std::size_t limit,
+              SystemError* error = nullptr);
+
+// Reads at most the first `count` bytes of the regular file at `path`.
+bool readFileStart(const std::string& path, std::string& content, std::size_t count);
 
 // Replaces the file's content by `content`, creating the file when missing.
 bool writeFile(const std::string& path, const std::string& content);

@@ -1,6 +1,14 @@
 #include "platform/files.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/posix/owners.h"
+#include "platform/posix/system_error_text.h"
+#include "platform/text.h"
 
 namespace launcher::platform {
 
@@ -17,5 +25,32 @@ bool sameFile(const std::string& first, const std::string& second) {
 }
 
 bool createDirectory(const std::string& path) { return mkdir(path.c_str(), 0777) == 0; }
+
+FileState probeFile(const std::string& path, SystemError& error) {
+  struct stat status {};
+  if (stat(path.c_str(), &status) != 0) {
+    const int code = errno;
+    // A link that leads nowhere is a file the user meant, not a missing one.
+    struct stat link {};
+    if (code == ENOENT && lstat(path.c_str(), &link) != 0) {
+      return FileState::Missing;
+    }
+    error = systemError(code);
+    return FileState::Unreadable;
+  }
+  if (!S_ISREG(status.st_mode)) {
+    return FileState::NotRegular;
+  }
+  const FileDescriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (!file.isOpen()) {
+    error = systemError(errno);
+    return FileState::Unreadable;
+  }
+  return FileState::Readable;
+}
+
+// File names are UTF-8 text to the Java side, whose decoder turns any
+// other byte into a replacement character.
+bool isValidText(const std::string& text) { return isValidUtf8(text); }
 
 }  // namespace launcher::platform

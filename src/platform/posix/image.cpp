@@ -20,7 +20,7 @@ struct ElfTarget {
 
 ElfTarget readElfTarget(const char* path) {
   std::string bytes;
-  if (!readFile(path, bytes, EI_NIDENT + 4) || bytes.size() < EI_NIDENT + 4 ||
+  if (!readFileStart(path, bytes, EI_NIDENT + 4) || bytes.size() < EI_NIDENT + 4 ||
       std::memcmp(bytes.data(), ELFMAG, SELFMAG) != 0) {
     return {};
   }

@@ -1,7 +1,7 @@
 #include "platform/posix/ini_file.h"
 
 #include <string_view>
-#include <vector>
+#include <utility>
 
 #include "platform/text.h"
 
@@ -25,22 +25,35 @@ struct Line {
   std::size_t next;   // offset of the following line
 };
 
-// Lines end at LF, CR LF or a lone CR, as the profile functions see them.
-std::vector<Line> splitLines(std::string_view content) {
-  std::vector<Line> lines;
-  std::size_t position = content.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
-  while (position < content.size()) {
-    const std::size_t end = content.find_first_of("\r\n", position);
-    if (end == std::string_view::npos) {
-      lines.push_back({position, content.size(), content.size()});
-      break;
+// Walks the lines one by one. Lines end at LF, CR LF or a lone CR, as the
+// profile functions see them; a UTF-8 byte order mark is skipped.
+class LineWalk {
+public:
+  explicit LineWalk(std::string_view content)
+      : content_(content), position_(content.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0) {}
+
+  // A walk over the lines from `start` (the start of a line) to `end`.
+  LineWalk(std::string_view content, std::size_t start, std::size_t end)
+      : content_(content.substr(0, end)), position_(start) {}
+
+  bool next(Line& line) {
+    if (position_ >= content_.size()) {
+      return false;
     }
-    const std::size_t next = content.compare(end, 2, "\r\n") == 0 ? end + 2 : end + 1;
-    lines.push_back({position, end, next});
-    position = next;
+    const std::size_t end = content_.find_first_of("\r\n", position_);
+    if (end == std::string_view::npos) {
+      line = {position_, content_.size(), content_.size()};
+    } else {
+      line = {position_, end, content_.compare(end, 2, "\r\n") == 0 ? end + 2 : end + 1};
+    }
+    position_ = line.next;
+    return true;
   }
-  return lines;
-}
+
+private:
+  std::string_view content_;
+  std::size_t position_;
+};
 
 // What one line says to the reader and the writer alike. The views point
 // into the file's content.
@@ -82,93 +95,136 @@ std::string withoutEnclosingQuotes(std::string_view value) {
   return std::string(value);
 }
 
-// Where `section` starts and ends among `lines`: the index of its first key
-// line and one past its last line. Only the first section of a name counts;
-// keys before any section belong to the section "".
-bool findSection(std::string_view content, const std::vector<Line>& lines,
-                 const std::string& section, std::size_t& first, std::size_t& last) {
-  bool inside = section.empty();
-  first = 0;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const LineMeaning meaning = readLine(content, lines[i]);
-    if (meaning.kind != LineMeaning::Kind::Section) {
-      continue;
-    }
-    if (inside) {
-      last = i;
-      return true;
-    }
-    if (equalsIgnoringCase(meaning.name, section)) {
-      inside = true;
-      first = i + 1;
-    }
-  }
-  last = lines.size();
-  return inside;
-}
+std::string lowerName(std::string_view name) { return toLowerAscii(std::string(name)); }
 
-// The index of the line that holds `key` within [first, last), or `last`.
-std::size_t findKey(std::string_view content, const std::vector<Line>& lines, std::size_t first,
-                    std::size_t last, const std::string& key) {
-  for (std::size_t i = first; i < last; ++i) {
-    const LineMeaning meaning = readLine(content, lines[i]);
-    if (meaning.kind == LineMeaning::Kind::Key && equalsIgnoringCase(meaning.name, key)) {
-      return i;
-    }
-  }
-  return last;
+std::size_t offsetIn(std::string_view content, std::string_view part) {
+  return static_cast<std::size_t>(part.data() - content.data());
 }
 
 }  // namespace
 
-std::string findIniValue(const std::string& content, const std::string& section,
-                         const std::string& key) {
-  const std::vector<Line> lines = splitLines(content);
-  std::size_t first = 0;
-  std::size_t last = 0;
-  if (!findSection(content, lines, section, first, last)) {
+// Only the first section of a name counts: the lines of a later one of the
+// same name are never read. Keys before any section header belong to the
+// section "", which therefore always comes first.
+IniIndex::IniIndex(std::string content) : content_(std::move(content)) {
+  const std::string_view text = content_;
+  LineWalk lines(text);
+  Line line{};
+  std::string current;  // lower-case name of the section being walked
+  std::size_t currentBegin = content_.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+  bool counted = true;  // the walked section is the first of its name
+  const auto close = [&](std::size_t end) {
+    if (counted) {
+      sections_.emplace(current, Range{currentBegin, end});
+    }
+  };
+  while (lines.next(line)) {
+    const LineMeaning meaning = readLine(text, line);
+    if (meaning.kind != LineMeaning::Kind::Section) {
+      continue;
+    }
+    close(line.begin);
+    current = lowerName(meaning.name);
+    currentBegin = line.next;
+    counted = sections_.count(current) == 0;
+  }
+  close(text.size());
+}
+
+std::string IniIndex::value(const std::string& section, const std::string& key) {
+  const std::string sectionName = toLowerAscii(section);
+  const auto range = sections_.find(sectionName);
+  if (range == sections_.end()) {
     return {};
   }
-  const std::size_t found = findKey(content, lines, first, last, key);
-  return found == last ? std::string()
-                       : withoutEnclosingQuotes(readLine(content, lines[found]).value);
+  auto keys = keyValues_.find(sectionName);
+  if (keys == keyValues_.end()) {
+    keys = keyValues_.emplace(sectionName, std::map<std::string, Range>()).first;
+    const std::string_view text = content_;
+    LineWalk lines(text, range->second.begin, range->second.end);
+    for (Line line{}; lines.next(line);) {
+      const LineMeaning meaning = readLine(text, line);
+      if (meaning.kind == LineMeaning::Kind::Key) {
+        // The first line of a key counts; emplace keeps it. An empty value
+        // may be a view of nothing, with no place in the text.
+        const std::size_t at = meaning.value.empty() ? 0 : offsetIn(text, meaning.value);
+        keys->second.emplace(lowerName(meaning.name), Range{at, at + meaning.value.size()});
+      }
+    }
+  }
+  const auto found = keys->second.find(toLowerAscii(key));
+  if (found == keys->second.end()) {
+    return {};
+  }
+  return withoutEnclosingQuotes(std::string_view(content_).substr(
+      found->second.begin, found->second.end - found->second.begin));
+}
+
+std::string findIniValue(const std::string& content, const std::string& section,
+                         const std::string& key) {
+  return IniIndex(content).value(section, key);
 }
 
 std::string withIniValue(const std::string& content, const std::string& section,
                          const std::string& key, const std::string& value) {
   const std::string lineBreak = content.find("\r\n") != std::string::npos ? "\r\n" : "\n";
   const std::string entry = key + "=" + value;
-  const std::vector<Line> lines = splitLines(content);
-  std::size_t first = 0;
-  std::size_t last = 0;
-  if (!findSection(content, lines, section, first, last)) {
+  // One walk finds the section, the key's line in it, and the last line of
+  // the section that is not blank.
+  bool inside = section.empty();
+  bool found = inside;
+  bool keyFound = false;
+  Line keyLine{};
+  Line lastFilled{};
+  bool anyFilled = false;
+  std::size_t sectionBody = 0;  // offset of the section's first line
+  LineWalk lines(content);
+  for (Line line{}; lines.next(line);) {
+    const LineMeaning meaning = readLine(content, line);
+    if (meaning.kind == LineMeaning::Kind::Section) {
+      if (inside) {
+        break;
+      }
+      if (equalsIgnoringCase(meaning.name, section)) {
+        inside = true;
+        found = true;
+        sectionBody = line.next;
+        lastFilled = line;
+        anyFilled = true;
+      }
+      continue;
+    }
+    if (!inside || meaning.kind == LineMeaning::Kind::Blank) {
+      continue;
+    }
+    lastFilled = line;
+    anyFilled = true;
+    if (equalsIgnoringCase(meaning.name, key)) {
+      keyLine = line;
+      keyFound = true;
+      break;
+    }
+  }
+  if (!found) {
     std::string result = content;
     if (!result.empty() && result.back() != '\n' && result.back() != '\r') {
       result += lineBreak;
     }
     return result + "[" + section + "]" + lineBreak + entry + lineBreak;
   }
-  const std::size_t found = findKey(content, lines, first, last, key);
-  if (found != last) {
-    return content.substr(0, lines[found].begin) + entry + content.substr(lines[found].end);
+  if (keyFound) {
+    return content.substr(0, keyLine.begin) + entry + content.substr(keyLine.end);
   }
   // A new key goes after the section's last non-blank line, so the blank
   // lines that set sections apart stay where they were.
-  std::size_t insertAfter = first;  // index of the line the new entry follows
-  for (std::size_t i = first; i < last; ++i) {
-    if (readLine(content, lines[i]).kind != LineMeaning::Kind::Blank) {
-      insertAfter = i + 1;
-    }
+  if (!anyFilled) {
+    return content.substr(0, sectionBody) + entry + lineBreak + content.substr(sectionBody);
   }
-  if (insertAfter == 0) {
-    return entry + lineBreak + content;
-  }
-  const Line& previous = lines[insertAfter - 1];
-  std::string result = content.substr(0, previous.next);
-  if (previous.next == previous.end) {
+  std::string result = content.substr(0, lastFilled.next);
+  if (lastFilled.next == lastFilled.end) {
     result += lineBreak;
   }
-  return result + entry + lineBreak + content.substr(previous.next);
+  return result + entry + lineBreak + content.substr(lastFilled.next);
 }
 
 }  // namespace launcher::platform

@@ -5,15 +5,16 @@
 #include <cerrno>
 
 #include "platform/posix/file_reader.h"
+#include "platform/posix/system_error_text.h"
 
 namespace launcher::platform {
 
-bool modulePath(std::string& path, int& errorCode) {
+bool modulePath(std::string& path, SystemError& error) {
   std::string buffer(256, '\0');
   for (;;) {
     const ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size());
     if (length < 0) {
-      errorCode = errno;
+      error = systemError(errno);
       return false;
     }
     if (static_cast<std::size_t>(length) < buffer.size()) {
@@ -29,7 +30,9 @@ bool modulePath(std::string& path, int& errorCode) {
 // holds them as given, so main needs no argv of its own.
 std::vector<std::string> commandLineArguments() {
   std::string all;
-  readFile("/proc/self/cmdline", all);
+  // The arguments of a process take at most what the kernel allows, and
+  // far less than any limit here.
+  readFile("/proc/self/cmdline", all, ~std::size_t{0});
   std::vector<std::string> arguments;
   std::size_t start = 0;
   while (start < all.size()) {

@@ -129,7 +129,9 @@ bool holdsVmLibrary(const std::string& home) {
 // there is none.
 std::string releaseVersion(const std::string& home) {
   std::string release;
-  readFile(home + "release", release);
+  // A release file is a few hundred bytes; one of more than a megabyte is
+  // not a release file.
+  readFile(home + "release", release, std::size_t{1} << 20);
   const std::string key = "JAVA_VERSION=";
   for (std::size_t start = 0; start < release.size();) {
     const std::size_t end = std::min(release.find('\n', start), release.size());

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "platform/text.h"
+
 namespace launcher::platform {
 
 const char* const kProgramSearchVariable = "Path";
@@ -22,14 +24,22 @@ bool environmentVariable(const std::string& name, std::string& value) {
   return true;
 }
 
-void setEnvironmentVariable(const std::string& name, const std::string& value) {
-  SetEnvironmentVariableA(name.c_str(), value.c_str());
+bool setEnvironmentVariable(const std::string& name, const std::string& value) {
+  return SetEnvironmentVariableA(name.c_str(), value.c_str()) != FALSE;
 }
 
+// ExpandEnvironmentStringsA takes texts of at most 32K characters: longer
+// ones crash inside it or come back cut to their length modulo 64K. Such
+// texts, and those whose expansion would be longer, are expanded by the
+// launcher's own rules instead, which the platform tests hold to the
+// system's on every case they share.
 bool expandEnvironment(std::string& text) {
-  const DWORD needed = ExpandEnvironmentStringsA(text.c_str(), nullptr, 0);
-  if (needed == 0) {
-    return false;
+  constexpr DWORD kSystemLimit = 32767;
+  const DWORD needed =
+      text.size() < kSystemLimit ? ExpandEnvironmentStringsA(text.c_str(), nullptr, 0) : 0;
+  if (needed == 0 || needed > kSystemLimit) {
+    text = expandReferences(text, environmentVariable);
+    return true;
   }
   std::string buffer(needed, '\0');
   if (ExpandEnvironmentStringsA(text.c_str(), buffer.data(), needed) == 0) {

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 #include "platform/windows/owners.h"
 
 namespace launcher::platform {
@@ -39,6 +41,63 @@ bool sameFile(const std::string& first, const std::string& second) {
 
 bool createDirectory(const std::string& path) {
   return CreateDirectoryA(path.c_str(), nullptr) != FALSE;
+}
+
+namespace {
+
+// The system's words for an error code, in the user's language.
+SystemError describedError(DWORD code) {
+  SystemError error{static_cast<int>(code), {}};
+  char* text = nullptr;
+  const DWORD length = FormatMessageA(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, code, 0, reinterpret_cast<char*>(&text), 0, nullptr);
+  if (length > 0 && text != nullptr) {
+    error.detail.assign(text, length);
+    // The system ends its texts with a full stop and a line break; the
+    // message that quotes them has its own.
+    while (!error.detail.empty() && (error.detail.back() == '\n' || error.detail.back() == '\r' ||
+                                     error.detail.back() == '.' || error.detail.back() == ' ')) {
+      error.detail.pop_back();
+    }
+  }
+  LocalFree(text);
+  if (error.detail.empty()) {
+    error.detail = "error " + std::to_string(code);
+  }
+  return error;
+}
+
+}  // namespace
+
+FileState probeFile(const std::string& path, SystemError& error) {
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    const DWORD code = GetLastError();
+    if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND) {
+      return FileState::Missing;
+    }
+    error = describedError(code);
+    return FileState::Unreadable;
+  }
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    return FileState::NotRegular;
+  }
+  const KernelHandle file(CreateFileA(path.c_str(), GENERIC_READ,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.isOpen()) {
+    error = describedError(GetLastError());
+    return FileState::Unreadable;
+  }
+  return GetFileType(file.get()) == FILE_TYPE_DISK ? FileState::Readable : FileState::NotRegular;
+}
+
+// Every byte sequence that the ANSI code page maps to characters reaches
+// the Java side, which decodes with the same code page, unchanged.
+bool isValidText(const std::string& text) {
+  return text.empty() || MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, text.data(),
+                                             static_cast<int>(text.size()), nullptr, 0) > 0;
 }
 
 }  // namespace launcher::platform

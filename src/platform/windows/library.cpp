@@ -6,7 +6,7 @@
 
 namespace launcher::platform {
 
-bool loadLibrary(const std::string& path, void*& handle, LoadError& error) {
+bool loadLibrary(const std::string& path, void*& handle, SystemError& error) {
   // Take the current directory out of the DLL search before the runtime and
   // its dependencies are loaded: a jvm.dll dependency planted beside a
   // document the user opened must never be picked up. Any DLL directory
@@ -26,7 +26,7 @@ bool loadLibrary(const std::string& path, void*& handle, LoadError& error) {
   return true;
 }
 
-void* findSymbol(void* handle, const char* name, LoadError& error) {
+void* findSymbol(void* handle, const char* name, SystemError& error) {
   const FARPROC symbol = GetProcAddress(static_cast<HMODULE>(handle), name);
   if (symbol == nullptr) {
     error.code = static_cast<int>(GetLastError());

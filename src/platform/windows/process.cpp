@@ -6,11 +6,11 @@
 
 namespace launcher::platform {
 
-bool modulePath(std::string& path, int& errorCode) {
+bool modulePath(std::string& path, SystemError& error) {
   char buffer[MAX_PATH];
   const DWORD length = GetModuleFileNameA(nullptr, buffer, MAX_PATH);
   if (length == 0) {
-    errorCode = static_cast<int>(GetLastError());
+    error.code = static_cast<int>(GetLastError());
     return false;
   }
   // A path that fills the buffer is used as the system cut it.
@@ -20,7 +20,7 @@ bool modulePath(std::string& path, int& errorCode) {
 
 std::vector<std::string> commandLineArguments() {
   std::string program;
-  int ignored = 0;
+  SystemError ignored;
   modulePath(program, ignored);
   return splitCommandLine(GetCommandLineA(), program);
 }

@@ -9,9 +9,12 @@
 #include <sstream>
 #include <string>
 
+#include <sys/stat.h>
+
 #include "platform/files.h"
 #include "platform/message_text.h"
 #include "platform/profile.h"
+#include "platform/text.h"
 
 namespace launcher::platform {
 namespace {
@@ -118,6 +121,106 @@ TEST(PosixFiles, ExistenceOfFilesAndFolders) {
   EXPECT_TRUE(fileExists("/"));
   EXPECT_FALSE(fileExists(""));
   EXPECT_FALSE(fileExists("/nonexistent/launcher/path"));
+}
+
+}  // namespace
+}  // namespace launcher::platform
+
+namespace launcher::platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+class PosixFileTest : public testing::Test {
+protected:
+  void SetUp() override {
+    folder = fs::temp_directory_path() /
+             ("launcher-posix-" +
+              std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+  }
+  void TearDown() override { fs::remove_all(folder); }
+
+  std::string write(const std::string& name, const std::string& content) {
+    const fs::path path = folder / name;
+    std::ofstream(path, std::ios::binary) << content;
+    return path.string();
+  }
+
+  static std::string contentOf(const std::string& path) {
+    std::stringstream content;
+    content << std::ifstream(path, std::ios::binary).rdbuf();
+    return content.str();
+  }
+
+  fs::path folder;
+};
+
+// A start asks for some twenty values; the file is read and walked once for
+// all of them, and again only after a write-back said it changed.
+TEST_F(PosixFileTest, AProfileFileIsReadOnceUntilItIsForgotten) {
+  const std::string path = write("tool.ini", "[S]\na=1\nb=2\n");
+  ProfileFile file(path);
+  std::string value;
+  EXPECT_EQ(file.read("S", "a", value, 256), 1);
+  write("tool.ini", "[S]\na=3\nb=4\n");
+  file.read("S", "b", value, 256);
+  EXPECT_EQ(value, "2") << "the file as it was first read";
+  file.forget();
+  file.read("S", "b", value, 256);
+  EXPECT_EQ(value, "4");
+}
+
+// A UTF-16 file with its byte order mark reads as the Windows functions read
+// it, and a write keeps its encoding.
+TEST_F(PosixFileTest, UTF16FilesAreReadAndWrittenAsUTF16) {
+  const std::string text = "[S]\r\nname=K\xC3\xBC\r\n";
+  for (const bool bigEndian : {false, true}) {
+    const std::string bom = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    const std::string path =
+        write(bigEndian ? "big.ini" : "little.ini", bom + utf8ToUtf16(text, bigEndian));
+    std::string value;
+    readProfileString(path, "S", "name", value, 256);
+    EXPECT_EQ(value, "K\xC3\xBC") << bigEndian;
+    ASSERT_TRUE(writeProfileString(path, "S", "JRE Path", "/jre/")) << bigEndian;
+    EXPECT_EQ(contentOf(path),
+              bom + utf8ToUtf16("[S]\r\nname=K\xC3\xBC\r\nJRE Path=/jre/\r\n", bigEndian))
+        << bigEndian;
+  }
+}
+
+// Only a regular file is read: a pipe would block the launcher for good,
+// and a link to a device would never end.
+TEST_F(PosixFileTest, ProbeTellsWhatAFileIsAndOnlyRegularFilesAreRead) {
+  const std::string regular = write("regular.ini", "[S]\nk=v\n");
+  const std::string fifo = (folder / "fifo.ini").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  fs::create_symlink(folder / "nowhere", folder / "dangling.ini");
+  fs::create_symlink(folder / "loop.ini", folder / "loop.ini");
+  fs::create_symlink("/dev/zero", folder / "zero.ini");
+  struct Case {
+    std::string path;
+    FileState state;
+    const char* detail;
+  };
+  const Case cases[] = {
+      {regular, FileState::Readable, ""},
+      {(folder / "missing.ini").string(), FileState::Missing, ""},
+      {folder.string(), FileState::NotRegular, ""},
+      {fifo, FileState::NotRegular, ""},
+      {(folder / "zero.ini").string(), FileState::NotRegular, ""},
+      {(folder / "dangling.ini").string(), FileState::Unreadable, "No such file or directory"},
+      {(folder / "loop.ini").string(), FileState::Unreadable, "Too many levels of symbolic links"},
+  };
+  for (const Case& c : cases) {
+    SystemError error;
+    EXPECT_EQ(probeFile(c.path, error), c.state) << c.path;
+    EXPECT_EQ(error.detail, c.detail) << c.path;
+    std::string value = "before";
+    readProfileString(c.path, "S", "k", value, 256);
+    EXPECT_EQ(value, c.state == FileState::Readable ? "v" : "") << c.path;
+  }
 }
 
 }  // namespace

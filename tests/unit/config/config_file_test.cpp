@@ -47,7 +47,9 @@ TEST_F(ConfigFileTest, PerUserPathIsBaseProductNameProductCodeAndFileName) {
        "B\\\\C\\tool.ini"},
       {"empty name and code", "C:\\App\\tool.exe", "B", "", "", "B\\\\\\tool.ini"},
       {"product code kept as read", "C:\\App\\tool.exe", "B", "P", "a:b*", "B\\P\\a:b*\\tool.ini"},
-      {"no base folder", "C:\\App\\tool.exe", "", "P", "C", "\\P\\C\\tool.ini"},
+      // A path from the root of the drive would read a file other users may
+      // have written: without a base folder there is no per-user file.
+      {"no base folder", "C:\\App\\tool.exe", "", "P", "C", ""},
       {"module path without a folder", "tool.exe", "B", "P", "C", "B\\P\\C\\tool.ini"},
   };
   for (const Case& c : cases) {

@@ -43,6 +43,42 @@ protected:
   std::string output;
 };
 
+// A configuration file that is there but cannot be read is named with the
+// reason; "Main class was not specified" would send the user looking in a
+// file that may be perfectly right.
+TEST_F(ConfigurationTest, AConfigurationFileThatCannotBeReadIsNamedWithTheReason) {
+  struct Case {
+    fake::SystemError error;
+    const char* printed;
+  };
+  const Case cases[] = {
+      {{0, ""}, "Error: The configuration file C:\\App\\tool.ini is not a regular file. \n"},
+      {{5, "Access is denied"},
+       "Error: The configuration file C:\\App\\tool.ini cannot be read: Access is denied. \n"},
+  };
+  for (const Case& c : cases) {
+    startOver();
+    fake::state().unreadableFiles[kIni] = c.error;
+    readWith(kRuntimeSection, "Main Class", "Main");
+    EXPECT_FALSE(result);
+    EXPECT_EQ(output, c.printed);
+    EXPECT_TRUE(fake::state().profileReads.empty()) << "no value is read from it";
+  }
+}
+
+// The per-user copy counts only when it can be read; anything else is as if
+// it were not there.
+TEST_F(ConfigurationTest, APerUserFileThatCannotBeReadIsPassedOver) {
+  fake::setIni(kIni, kProductSection, "Product Name", "P");
+  fake::setIni(kIni, kProductSection, "Product Code", "C");
+  fake::setIni(kIni, kRuntimeSection, "JRE Path", "D:\\shared\\jre");
+  fake::setIni(kPerUser, kRuntimeSection, "JRE Path", "E:\\mine\\");
+  fake::state().unreadableFiles[kPerUser] = {0, ""};
+  readWith(kRuntimeSection, "Main Class", "M");
+  EXPECT_TRUE(result);
+  EXPECT_EQ(context().configuredJrePath, "D:\\shared\\jre");
+}
+
 TEST_F(ConfigurationTest, AMissingMainClassEndsTheReadWithMessage210) {
   fake::reset();
   fake::setIni(kIni, kApplicationSection, "Failure Check", "yes");

@@ -84,6 +84,70 @@ TEST_F(VmOptionsTest, WithoutAClassPathOnlyMessage209IsPrinted) {
   EXPECT_EQ(context.outputFile, "");
 }
 
+// An empty entry of a search path means the current folder, and an unset
+// variable would stay a literal %NAME%: neither may reach the program.
+TEST_F(VmOptionsTest, AnUnsetOrEmptyInheritedPathAddsNoEntry) {
+  for (const bool set : {false, true}) {
+    SetUp();
+    context.vmOptions.clear();
+    if (set) {
+      fake::state().environment["Path"] = "";
+    } else {
+      fake::state().environment.erase("Path");
+    }
+    context.libraryPath = "native";
+    context.systemPath = "C:\\Tools";
+    run(prepareEnvironment);
+    EXPECT_EQ(fake::state().environment["Path"], "C:\\Tools;C:\\App\\jre\\bin") << set;
+    EXPECT_EQ(context.vmOptions,
+              std::vector<std::string>{"-Djava.library.path=native;C:\\App\\;.;C:\\App\\jre\\lib"})
+        << set;
+  }
+}
+
+// Only the configured part is expanded: a folder of the launcher's own with
+// a % in its name stays as it is.
+TEST_F(VmOptionsTest, OnlyTheConfiguredPartOfALibraryPathIsExpanded) {
+  fake::state().modulePath = "C:\\100%WORDS%\\tool.exe";
+  fake::state().environment["WORDS"] = "expanded";
+  context.libraryPath = "%WORDS%";
+  run(prepareEnvironment);
+  EXPECT_EQ(context.vmOptions,
+            std::vector<std::string>{
+                "-Djava.library.path=expanded;C:\\100%WORDS%\\;.;C:\\Windows;C:\\App\\jre\\lib"});
+}
+
+TEST_F(VmOptionsTest, OutputFilesThatAreNoTextOrTheConfigurationAreRefused) {
+  struct Case {
+    const char* output;
+    const char* error;
+    const char* printed;
+    const char* outputFile;
+    const char* errorFile;
+  };
+  const Case cases[] = {
+      {"out.log", "err.log", "", "out.log", "err.log"},
+      {"C:\\App\\tool.ini", "err.log",
+       "Error: \"Output File\" names the launcher's configuration file; the stream is not "
+       "redirected. \n",
+       "", "err.log"},
+      {"out.log", "bad\xFF.log",
+       "Error: The file name in \"Error File\" is not valid text in the system's encoding; the "
+       "stream is not redirected. \n",
+       "out.log", ""},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    context.vmOptions.clear();
+    fake::setIni(kIni, kClassPathSection, "Class Path", "app.jar");
+    fake::setIni(kIni, kApplicationSection, "Output File", c.output);
+    fake::setIni(kIni, kApplicationSection, "Error File", c.error);
+    EXPECT_EQ(run(buildVmOptions), c.printed) << c.output << " " << c.error;
+    EXPECT_EQ(context.outputFile, c.outputFile);
+    EXPECT_EQ(context.errorFile, c.errorFile);
+  }
+}
+
 TEST(RemoveTrailingComponents, CutsAtTheLastSeparators) {
   EXPECT_EQ(removeTrailingComponents("C:\\App\\jre\\bin\\client\\jvm.dll", 3), "C:\\App\\jre");
   EXPECT_EQ(removeTrailingComponents("C:\\App\\jre\\bin\\client\\jvm.dll", 2), "C:\\App\\jre\\bin");

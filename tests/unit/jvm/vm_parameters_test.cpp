@@ -117,6 +117,11 @@ TEST(ApplyThreadStackSize, ReadsPlainSizesAndKeepsTheLastValidOne) {
       {"-Xss", 0},
       {"-Xss1m -Xss2m", 2097152},
       {"-Xss1m -Xss=3m", 1048576},
+      {"-Xss4194320k", 0},
+      {"-Xss1m -Xss4194303k", 4294966272u},
+      {"-Xss1m -Xss4194304k", 1048576},
+      {"-Xss4G", 0},
+      {"-Xss99999999999999999999k", 0},
   };
   for (const Case& c : cases) {
     LauncherContext context;
