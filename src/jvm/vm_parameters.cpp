@@ -13,6 +13,19 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 // character, so byte-wise searches for them are exact.
 std::size_t find(const std::string& text, char c, std::size_t from) { return text.find(c, from); }
 
+// `percentage` percent of `kilobytes`, rounded down, in integers: a
+// floating-point product of a huge percentage would not even convert back
+// (-Xmx4294967295%T). A share beyond 64 bits stays at the largest number,
+// which the VM then refuses as a heap size in its own words.
+std::uint64_t shareOf(std::uint64_t kilobytes, std::uint64_t percentage) {
+  const std::uint64_t hundreds = kilobytes / 100;
+  const std::uint64_t rest = (kilobytes % 100) * percentage / 100;
+  if (hundreds != 0 && percentage > (UINT64_MAX - rest) / hundreds) {
+    return UINT64_MAX;
+  }
+  return hundreds * percentage + rest;
+}
+
 }  // namespace
 
 void splitVmParameters(const std::string& text, LauncherContext& context,
@@ -128,9 +141,7 @@ std::string resolveMemoryPercentage(const std::string& parameter) {
   const char basis = parameter.back();
   const std::uint64_t bytes =
       basis == 'P' || basis == 'p' ? memory.totalPhysical : memory.availableVirtual;
-  const std::uint64_t kilobytes = bytes >> 10;
-  auto size = static_cast<std::uint64_t>(static_cast<double>(kilobytes) *
-                                         (static_cast<double>(percentage) * 0.01));
+  std::uint64_t size = shareOf(bytes >> 10, percentage);
   if (maximum != 0 && size > maximum) {
     size = maximum;
   }

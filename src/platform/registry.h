@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace launcher::platform {
 
@@ -30,8 +31,13 @@ public:
   struct Index;
   const Index* index() const { return index_.get(); }
 
+  // What the session left out and why, for the decision trace (the Linux
+  // index: runtime homes whose version cannot be read).
+  const std::vector<std::string>& notes() const { return notes_; }
+
 private:
   std::unique_ptr<const Index> index_;
+  std::vector<std::string> notes_;
 };
 
 // One open key, closed when the owner goes.

@@ -56,6 +56,9 @@ const char* yesNo(bool value) { return value ? "yes" : "no"; }
 
 bool findRegistryRuntime(const LauncherContext& context, std::string& home) {
   const platform::MachineRegistry machine;
+  for (const std::string& note : machine.notes()) {
+    trace(context.traceDecisions, [&] { return "entry " + note; });
+  }
   // The trace shows every home tested, and FavorServer sorts by what the
   // test finds; otherwise homes are tested only as the choice reaches them.
   const bool deferTests = !context.traceDecisions && context.jvmType != JvmType::FavorServer;

@@ -48,7 +48,8 @@ printf '[Java Runtime Environment]\r\nMain Class=\r\n' > "$ini"
 expect "empty main class" "$missing" 255 LC_ALL=C.UTF-8
 
 printf '[Java Runtime Environment]\nMain Class=com.example.Main\nJRE Path=%s\n' "$work/nothing" > "$ini"
-expect "no runtime anywhere, and nobody to pick one" "" 255 LC_ALL=C.UTF-8
+expect "no runtime anywhere, and nobody to pick one" "" 255 LC_ALL=C.UTF-8 \
+  QV_LAUNCHER_TEST_RUNTIME_FOLDERS="$work/no-runtimes"
 
 head -c 3000000 /dev/urandom > "$ini"
 expect "a configuration file of binary junk" "$missing" 255 LC_ALL=C.UTF-8

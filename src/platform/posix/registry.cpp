@@ -14,8 +14,12 @@
 // - A Runtime Environment (no bin/javac) that holds a VM library is a
 //   version under "Software\JavaSoft\JRE\", as Java 9 and later register.
 // A version is named by JAVA_VERSION of the home's release file, else by the
-// folder's name; a name already taken under the same root gets a prime (')
-// per repetition, which adds no number to the version it reads as. A home
+// folder's name; a name already taken under the same root gets a suffix of
+// letters, " (a)", " (b)", ..., which adds no number to the version it reads
+// as and keeps names short however many homes share a version. A name that
+// reads as no version (no number in it, a number no version has, or too
+// long for a key name) leaves its home out, with a note for the decision
+// trace, rather than ending the list for every home after it. A home
 // reached under several names (symbolic links) is listed once, by its
 // canonical path, which is also its JavaHome.
 #include "platform/registry.h"
@@ -33,6 +37,7 @@
 #include "platform/paths.h"
 #include "platform/posix/file_reader.h"
 #include "platform/posix/owners.h"
+#include "platform/posix/release_file.h"
 #include "platform/text.h"
 
 namespace launcher::platform {
@@ -125,40 +130,37 @@ bool holdsVmLibrary(const std::string& home) {
   return false;
 }
 
-// JAVA_VERSION of the home's release file, without its quotes; empty when
-// there is none.
-std::string releaseVersion(const std::string& home) {
+// JAVA_VERSION of the home's release file; empty when there is none.
+std::string versionOfHome(const std::string& home) {
   std::string release;
   // A release file is a few hundred bytes; one of more than a megabyte is
   // not a release file.
   readFile(home + "release", release, std::size_t{1} << 20);
-  const std::string key = "JAVA_VERSION=";
-  for (std::size_t start = 0; start < release.size();) {
-    const std::size_t end = std::min(release.find('\n', start), release.size());
-    const std::string line = release.substr(start, end - start);
-    start = end + 1;
-    if (line.compare(0, key.size(), key) == 0) {
-      std::string value = line.substr(key.size());
-      value.erase(std::remove(value.begin(), value.end(), '"'), value.end());
-      value.erase(std::remove(value.begin(), value.end(), '\r'), value.end());
-      return value;
-    }
+  return releaseVersion(release);
+}
+
+// The n-th repetition of a name as letters (a, b, ..., z, aa, ab, ...):
+// a suffix of letters adds no number to the version the name reads as.
+std::string repetitionSuffix(std::size_t repetition) {
+  std::string letters;
+  for (; repetition > 0; repetition = (repetition - 1) / 26) {
+    letters.insert(letters.begin(), static_cast<char>('a' + (repetition - 1) % 26));
   }
-  return {};
+  return " (" + letters + ")";
 }
 
 }  // namespace
 
 struct MachineRegistry::Index {
   std::map<std::string, IndexKey> keys;
+  std::map<std::string, std::size_t> repetitions;  // root and lower-case name -> times seen
 
-  void add(const std::string& root, std::string name, const std::string& javaHome) {
-    IndexKey& rootKey = keys[root];
-    while (keys.count(root + '\\' + toLowerAscii(name)) > 0) {
-      name += '\'';
-    }
-    rootKey.subkeys.push_back(name);
-    keys[root + '\\' + toLowerAscii(name)].values["javahome"] = javaHome;
+  void add(const std::string& root, const std::string& name, const std::string& javaHome) {
+    const std::string path = root + '\\' + toLowerAscii(name);
+    const std::size_t repetition = repetitions[path]++;
+    const std::string unique = repetition == 0 ? name : name + repetitionSuffix(repetition);
+    keys[root].subkeys.push_back(unique);
+    keys[root + '\\' + toLowerAscii(unique)].values["javahome"] = javaHome;
   }
 };
 
@@ -185,9 +187,14 @@ MachineRegistry::MachineRegistry() {
       } else {
         continue;
       }
-      std::string name = releaseVersion(home);
+      std::string name = versionOfHome(home);
       if (name.empty()) {
         name = canonical.substr(canonical.rfind(kDirSeparator) + 1);
+      }
+      if (!isVersionName(name)) {
+        notes_.push_back(canonical + ": left out, its version \"" + name.substr(0, 80) +
+                         (name.size() > 80 ? "..." : "") + "\" cannot be read");
+        continue;
       }
       index->add(root, name, canonical);
     }

@@ -102,7 +102,7 @@ TEST_F(RuntimeIndexTest, ListsEachHomeOnceUnderTheRootOfItsKind) {
   EXPECT_EQ(listed(machine, "Software\\JavaSoft\\JDK\\"),
             (Entries{{"21.0.2", (usual / "jdk-21").string()},
                      {"kit-17", (usual / "kit-17").string()},
-                     {"21.0.2'", (extra / "jdk-21").string()}}));
+                     {"21.0.2 (a)", (extra / "jdk-21").string()}}));
   EXPECT_EQ(listed(machine, "software\\javasoft\\java development kit"),
             (Entries{{"1.8.0_392", (usual / "jdk8").string()}}));
   EXPECT_EQ(listed(machine, "Software\\JavaSoft\\JRE\\"),
@@ -110,6 +110,41 @@ TEST_F(RuntimeIndexTest, ListsEachHomeOnceUnderTheRootOfItsKind) {
   RegistryKey absent;
   EXPECT_FALSE(absent.open(machine, "Software\\JavaSoft\\Java Runtime Environment\\"));
   EXPECT_FALSE(absent.open(machine, "Software\\JRockit\\Java Development Kit\\"));
+}
+
+// One home whose version cannot be read, or thousands that share one
+// version, must not hide the others: such a home is left out with a note,
+// and repeated names stay short.
+TEST_F(RuntimeIndexTest, OddHomesAreLeftOutAndManyEqualVersionsStayListed) {
+  const std::string library = elfHeader(2, 62);
+  const fs::path usual = root / "jvm";
+  const auto kit = [&](const std::string& folder, const std::string& release) {
+    write(usual / folder / "bin/javac", "");
+    write(usual / folder / "lib/server/libjvm.so", library);
+    write(usual / folder / "release", release);
+  };
+  kit("a-huge", "JAVA_VERSION=\"" + std::string(300, '7') + "\"\n");
+  kit("b-none", "JAVA_VERSION=\"unknown\"\n");
+  for (int i = 0; i < 300; ++i) {
+    kit("c-same-" + std::to_string(1000 + i), "JAVA_VERSION=\"17.0.1\"\n");
+  }
+  kit("d-real", "JAVA_VERSION=\"21.0.2\"\n");
+  setenv("QV_LAUNCHER_TEST_RUNTIME_FOLDERS", usual.string().c_str(), 1);
+
+  const MachineRegistry machine;
+  const auto entries = listed(machine, "Software\\JavaSoft\\JDK\\");
+  ASSERT_EQ(entries.size(), 301u);
+  EXPECT_EQ(entries[0].first, "17.0.1");
+  EXPECT_EQ(entries[1].first, "17.0.1 (a)");
+  EXPECT_EQ(entries[26].first, "17.0.1 (z)");
+  EXPECT_EQ(entries[27].first, "17.0.1 (aa)");
+  EXPECT_EQ(entries[299].first, "17.0.1 (km)");
+  EXPECT_EQ(entries[300], std::make_pair(std::string("21.0.2"), (usual / "d-real").string()));
+  ASSERT_EQ(machine.notes().size(), 2u);
+  EXPECT_EQ(machine.notes()[0].find((usual / "a-huge").string() + ": left out, its version \"777"),
+            0u);
+  EXPECT_EQ(machine.notes()[1],
+            (usual / "b-none").string() + ": left out, its version \"unknown\" cannot be read");
 }
 
 TEST_F(RuntimeIndexTest, ProcessorCheckReadsTheElfHeader) {

@@ -100,6 +100,22 @@ TEST(ResolveMemoryPercentage, KeepsByteCountsAbove4GiBWhole) {
   EXPECT_EQ(split("-Xmx100P", context), std::vector<std::string>{"-Xmx68719476736K"});
 }
 
+// The share is computed in integers: a percentage far beyond 100 of a large
+// figure neither wraps nor goes through an out-of-range floating-point
+// conversion, and a share beyond 64 bits stays at the largest number.
+TEST(ResolveMemoryPercentage, HugePercentagesNeitherWrapNorOverflow) {
+  fake::reset();
+  fake::state().availableVirtual = std::uint64_t{1} << 47;
+  LauncherContext context;
+  EXPECT_EQ(split("-Xmx4294967295%T", context),
+            std::vector<std::string>{"-Xmx5902958102212666982K"});
+  fake::state().availableVirtual = UINT64_MAX;
+  EXPECT_EQ(split("-Xmx4294967295%T", context),
+            std::vector<std::string>{"-Xmx18446744073709551615K"});
+  fake::state().availableVirtual = 3 * 1024;  // 3 KiB: 99% is 2.97 KiB
+  EXPECT_EQ(split("-Xmx99%T", context), std::vector<std::string>{"-Xmx2K"});
+}
+
 TEST(ApplyThreadStackSize, ReadsPlainSizesAndKeepsTheLastValidOne) {
   fake::reset();
   struct Case {
