@@ -24,8 +24,13 @@ bool environmentVariable(const std::string& name, std::string& value) {
   return true;
 }
 
+// Windows documents 32 767 characters as the most a variable holds. Some
+// implementations take longer values and hand them out broken (wine gives
+// back question marks), so the launcher holds to the documented limit itself.
 bool setEnvironmentVariable(const std::string& name, const std::string& value) {
-  return SetEnvironmentVariableA(name.c_str(), value.c_str()) != FALSE;
+  constexpr std::size_t kLongestValue = 32766;
+  return value.size() <= kLongestValue &&
+         SetEnvironmentVariableA(name.c_str(), value.c_str()) != FALSE;
 }
 
 // ExpandEnvironmentStringsA takes texts of at most 32K characters: longer
