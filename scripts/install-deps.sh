@@ -10,7 +10,7 @@ packages=(
   g++-mingw-w64-x86-64-win32 g++-mingw-w64-i686-win32
   binutils-mingw-w64-x86-64 binutils-mingw-w64-i686
   wine wine64 xvfb xdotool
-  clang-format clang-tidy
+  clang-format clang-tidy clang libclang-rt-14-dev
 )
 missing=()
 for package in "${packages[@]}"; do

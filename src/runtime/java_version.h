@@ -41,7 +41,8 @@ struct JavaVersion {
   // went (an entry "1.6" matches every 1.6.x.y whose text had two numbers).
   static bool matchesPreferred(const JavaVersion& runtime, const JavaVersion& preferred);
 
-  // minimum <= version <= maximum, both bounds inclusive.
+  // minimum <= version <= maximum, both bounds inclusive; a maximum of all
+  // zeros (none configured) sets no upper limit.
   static bool inWindow(const JavaVersion& version, const JavaVersion& minimum,
                        const JavaVersion& maximum);
 };

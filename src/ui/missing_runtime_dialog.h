@@ -28,7 +28,7 @@ public:
 
 private:
   std::string message_;
-  JvmType jvmType_;
+  [[maybe_unused]] JvmType jvmType_;
 };
 
 }  // namespace launcher
