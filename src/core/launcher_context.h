@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/jvm_type.h"
+#include "instance/instance_link.h"
 #include "jvm/java_vm_access.h"
 #include "platform/shared_memory.h"
 #include "platform/thread.h"
@@ -65,6 +66,8 @@ struct LauncherContext {
   SingleInstanceBlock* sharedBlock = nullptr;
   platform::SharedMemory mappingHandle;
   platform::Thread listenerThread;
+  // The rest of single-instance mode: how this start reaches the others.
+  InstanceLink instanceLink;
   bool isFirstInstance = false;
   bool singleInstance = false;
   std::string outputFile;

@@ -13,6 +13,9 @@
 #include <utility>
 #include <vector>
 
+#include "instance/instance_link.h"
+#include "instance/single_instance_block.h"
+
 namespace launcher::fake {
 
 enum class Language { English, German, Spanish };
@@ -26,6 +29,18 @@ struct ProfileWrite {
 struct RegistryKeyData {
   std::vector<std::string> subkeys;
   std::map<std::string, std::string> values;
+};
+
+// What the single-instance link of the fake machine does, and what it was
+// asked.
+struct InstanceLinkScript {
+  InstanceRole role = InstanceRole::Off;
+  bool turn = true;         // waitForTurn: false = the first instance ended first
+  bool requestSent = true;  // sendRequest's result
+  int answer = 0;           // waitForAnswer's result
+  std::string openedName;   // the instance name open() got
+  std::vector<std::string> calls;
+  SingleInstanceBlock block{};  // what the block's view shows
 };
 
 struct Platform {
@@ -53,6 +68,7 @@ struct Platform {
   int loadLibraryError = 0;                     // non-zero: loading fails with this code
   std::set<std::string> missingSymbols;
   std::vector<std::pair<std::string, int>> profileReads;  // key, buffer size
+  InstanceLinkScript instanceLink;
 };
 
 Platform& state();
