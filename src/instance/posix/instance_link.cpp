@@ -163,10 +163,14 @@ std::uint32_t newRequestMessage() {
 
 // The connections of second starts that have not had their answer. They
 // live until the process ends, when an exit handler sends each the exit
-// code, so this record is never freed.
+// code, so this record is never freed. The handler also removes the block's
+// name when the process ends without the teardown (System.exit), so that no
+// stale object is left behind; the owner lock is still held then.
 struct Waiting {
   platform::Mutex mutex;
   std::set<int> connections;
+  std::string blockName;
+  int block = -1;  // the block's descriptor until the teardown has removed it
 
   void add(int connection) {
     const platform::ScopedLock lock(mutex);
@@ -187,6 +191,9 @@ struct Waiting {
 void announceEnd(int status, void* argument) {
   auto* waiting = static_cast<Waiting*>(argument);
   const platform::ScopedLock lock(waiting->mutex);
+  if (waiting->block >= 0 && stillNamed(waiting->blockName, waiting->block)) {
+    shm_unlink(waiting->blockName.c_str());
+  }
   for (const int connection : waiting->connections) {
     sendFrame(connection, kEnded, status);
   }
@@ -254,6 +261,8 @@ bool InstanceLink::State::becomeFirst(SingleInstanceBlock& header) {
   wakeRead.reset(wake[0]);
   wakeWrite.reset(wake[1]);
   waiting = new Waiting;
+  waiting->blockName = blockName;
+  waiting->block = block;
   on_exit(announceEnd, waiting);
   return true;
 }
@@ -459,6 +468,10 @@ void InstanceLink::close(LauncherContext& /*context*/) {
   state.connection.reset();
   if (state.owner && stillNamed(state.blockName, state.block)) {
     shm_unlink(state.blockName.c_str());
+  }
+  if (state.waiting != nullptr) {
+    const platform::ScopedLock lock(state.waiting->mutex);
+    state.waiting->block = -1;
   }
   state.owner = false;
 }
