@@ -22,12 +22,14 @@ public:
   SharedMemory& operator=(SharedMemory&&) = delete;
 
   // Creates the block `name` of `size` bytes, or opens the one of that name
-  // that exists, and maps `size` bytes of it. An existing block smaller than
-  // `size` is not mapped (Failed). On Windows the block is a mapping backed
-  // by the paging file, gone with its last handle, and a handle that was had
-  // stays open after a failure. On Linux it is a POSIX shared-memory object
-  // that only this user may read or write; one that is too small is grown,
-  // since the object outlives a process that ended without removing it.
+  // that exists, and maps `size` bytes of it; Failed when no such view can
+  // be had. On Windows the block is a mapping backed by the paging file,
+  // gone with its last handle, and a handle that was had stays open after a
+  // failure; views are mapped by pages, so a smaller mapping may still give
+  // one, whose bytes past the mapping's end read as zero. On Linux it is a
+  // POSIX shared-memory object that only this user may read or write; one
+  // that is too small is grown, since the object outlives a process that
+  // ended without removing it.
   Opened open(const std::string& name, std::size_t size);
 
   void* view() const { return view_; }

@@ -117,7 +117,7 @@ mains_run() {
   if [ "$home" = linux ]; then grep -c '^main argc' "$dir/log"; else grep -c '^main of ' "$dir/log"; fi
 }
 vms_begun() {
-  if [ "$home" = linux ]; then grep -c '^initializing$' "$dir/log"; else grep -c '^JNI_CreateJavaVM' "$dir/log"; fi
+  if [ "$home" = linux ]; then grep -c '^initializing$' "$dir/log"; else grep -c '^JNI_CreateJavaVM version' "$dir/log"; fi
 }
 
 # stop_first [CODE]: lets the first instance's main go on and checks that it
@@ -243,11 +243,11 @@ if [ "$home" = linux ]; then
 else
   wait_until 'grep -q "^JNI_CreateJavaVM" "$dir/log" 2>/dev/null'
 fi
+[ ! -f "$dir/ready" ]
+early=$?
 second 12
-main_line=$(grep -n -m1 '^main' "$dir/log" | cut -d: -f1)
-secondary_line=$(grep -n -m1 '^secondary argc' "$dir/log" | cut -d: -f1)
-check "a request that comes before main runs is held and then answered" \
-  '[ $status -eq 12 ] && [ -n "$main_line" ] && [ -n "$secondary_line" ] && [ "$main_line" -lt "$secondary_line" ]'
+check "a request that comes before main can run is held and then answered" \
+  '[ $early -eq 0 ] && [ $status -eq 12 ] && [ "$(secondary_lines)" = "secondary argc=1 [12]" ]'
 stop_first
 
 make_app failed int fail
@@ -326,26 +326,25 @@ else
     rm -f "$dir/let-go"
     "${runner[@]}" "$hold" "$@" "$(win "$dir/let-go")" >"$dir/hold.out" 2>&1 &
     holder=$!
-    wait_until 'grep -q held "$dir/hold.out"'
+    wait_until 'grep -q held "$dir/hold.out" 2>/dev/null'
   }
-  make_app small int
-  hold "$(win "$app/tool.exe" | tr '\\' _)" 16 0 0
-  start_first
-  check "a block of the wrong size leaves the mode off: the program runs on its own" \
-    '[ "$(mains_run)" -eq 1 ]'
-  stop_first
-  touch "$dir/let-go"
-  wait $holder
-
-  for row in "stale owner|12345|4000000000" "stale listener|12345|self"; do
-    IFS='|' read -r what listener owner <<<"$row"
-    make_app "stale-${what// /-}" int
-    hold "$(win "$app/tool.exe" | tr '\\' _)" 1052 "$listener" "$owner"
+  # Views are mapped by pages, so a block made too small still gives one,
+  # whose header names no first instance.
+  for row in "too small|16|0|0" "with a stale owner id|1052|12345|4000000000" \
+    "with a stale listener id|1052|12345|self"; do
+    IFS='|' read -r what size listener owner <<<"$row"
+    make_app "block-${what// /-}" int
+    hold "$(win "$app/tool.exe" | tr '\\' _)" "$size" "$listener" "$owner"
     second 5
-    check "a block with a $what id: -1 at once, no VM" '[ $status -eq 255 ] && [ ! -s "$dir/log" ]'
+    check "a block $what: -1 at once, no VM" '[ $status -eq 255 ] && [ ! -s "$dir/log" ]'
     touch "$dir/let-go"
     wait $holder
   done
+fi
+
+if [ "$home" != linux ]; then
+  faults="$(grep -h '^FAULT' "$work"/*/log 2>/dev/null)"
+  check "the VM double saw no JNI call out of place" '[ -z "$faults" ]'
 fi
 
 finish
