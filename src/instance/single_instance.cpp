@@ -116,8 +116,7 @@ bool argumentsFit(const std::vector<std::string>& arguments) {
   return encodedSize(arguments) <= kArgumentAreaSize;
 }
 
-bool writeArgumentArea(const std::vector<std::string>& arguments,
-                       char (&area)[kArgumentAreaSize]) {
+bool writeArgumentArea(const std::vector<std::string>& arguments, char (&area)[kArgumentAreaSize]) {
   if (!argumentsFit(arguments)) {
     return false;
   }

@@ -32,8 +32,7 @@ bool argumentsFit(const std::vector<std::string>& arguments);
 
 // Writes `arguments` into the area, every remaining byte zero; false (and the
 // area untouched) when they do not fit.
-bool writeArgumentArea(const std::vector<std::string>& arguments,
-                       char (&area)[kArgumentAreaSize]);
+bool writeArgumentArea(const std::vector<std::string>& arguments, char (&area)[kArgumentAreaSize]);
 
 // The arguments in the area. Never empty: no arguments, and a single empty
 // one, both read as one empty string. Bytes the writer left zero end the

@@ -120,16 +120,16 @@ std::uint64_t hashOf(const std::string& text) {
 // end for people to read, short enough for both an object name and a
 // socket address.
 std::string objectName(const std::string& instanceName) {
-  std::string tail = instanceName.size() > 64 ? instanceName.substr(instanceName.size() - 64)
-                                               : instanceName;
+  std::string tail =
+      instanceName.size() > 64 ? instanceName.substr(instanceName.size() - 64) : instanceName;
   for (char& c : tail) {
     if (c == '/') {
       c = '_';
     }
   }
   char prefix[48];
-  std::snprintf(prefix, sizeof prefix, "%u.%016llx.", static_cast<unsigned>(geteuid()),
-                static_cast<unsigned long long>(hashOf(instanceName)));
+  (void)std::snprintf(prefix, sizeof prefix, "%u.%016llx.", static_cast<unsigned>(geteuid()),
+                      static_cast<unsigned long long>(hashOf(instanceName)));
   return prefix + tail;
 }
 
@@ -225,8 +225,8 @@ struct InstanceLink::State {
 
   void acceptAll();
   void grantTurn();
-  bool becomeFirst(SingleInstanceBlock& block);
-  bool becomeSecond(const SingleInstanceBlock& block);
+  bool becomeFirst(SingleInstanceBlock& header);
+  bool becomeSecond(const SingleInstanceBlock& header);
 };
 
 InstanceLink::InstanceLink() : state_(std::make_unique<State>()) {}

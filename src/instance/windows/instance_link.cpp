@@ -168,8 +168,8 @@ bool InstanceLink::waitForTurn() {
 }
 
 bool InstanceLink::sendRequest() {
-  return PostThreadMessageA(state_->listenerThreadId, state_->requestMessage,
-                            GetCurrentThreadId(), 0) != FALSE;
+  return PostThreadMessageA(state_->listenerThreadId, state_->requestMessage, GetCurrentThreadId(),
+                            0) != FALSE;
 }
 
 // The reply and the first instance's end are waited for at once, so the

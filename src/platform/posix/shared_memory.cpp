@@ -18,8 +18,8 @@ SharedMemory::Opened SharedMemory::open(const std::string& name, std::size_t siz
     return Opened::Failed;
   }
   struct stat status {};
-  if (fstat(block.get(), &status) != 0 || !S_ISREG(status.st_mode) ||
-      status.st_uid != geteuid() || (status.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
+  if (fstat(block.get(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_uid != geteuid() ||
+      (status.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
     return Opened::Failed;
   }
   const bool created = status.st_size == 0;

@@ -910,7 +910,6 @@ void singleInstanceCreateDelay() {
   }
 }
 
-
 // ---------------------------------------------------------------------------
 // The function table: every slot the launcher has no business calling ends
 // the process with the slot's index in the JNI function table. The C++

@@ -64,7 +64,8 @@ TEST(ArgumentAreaTest, OneByteMoreThanTheAreaHoldsIsRefusedAndWritesNothing) {
   SingleInstanceBlock block{};
   std::memset(block.argumentArea, 'z', kArgumentAreaSize);
   EXPECT_FALSE(writeArgumentArea(over, block.argumentArea));
-  EXPECT_EQ(std::string(block.argumentArea, kArgumentAreaSize), std::string(kArgumentAreaSize, 'z'));
+  EXPECT_EQ(std::string(block.argumentArea, kArgumentAreaSize),
+            std::string(kArgumentAreaSize, 'z'));
 }
 
 TEST(ArgumentAreaTest, AnAreaWithoutTerminatorsIsReadNoFurtherThanItsEnd) {
@@ -101,8 +102,8 @@ TEST_F(SingleInstanceSetUpTest, OnlyTheExactYesOutsideAServiceTurnsTheModeOn) {
     bool used;
   };
   const Case cases[] = {
-      {"", "yes", true},        {"", "Yes", false},           {"", "", false},
-      {"service", "yes", false}, {"Service", "yes", true},    {"console", "yes", true},
+      {"", "yes", true},         {"", "Yes", false},       {"", "", false},
+      {"service", "yes", false}, {"Service", "yes", true}, {"console", "yes", true},
   };
   for (const Case& c : cases) {
     SetUp();
@@ -143,11 +144,20 @@ TEST_F(SingleInstanceSetUpTest, ASecondStartThatCannotHandItsArgumentsOverFails)
     std::vector<std::string> calls;
   };
   const Case cases[] = {
-      {"arguments too long", InstanceRole::Second, {std::string(1039, 'x')}, true,
+      {"arguments too long",
+       InstanceRole::Second,
+       {std::string(1039, 'x')},
+       true,
        {"open", "endSetUp", "close"}},
-      {"request not sent", InstanceRole::Second, {"a"}, false,
+      {"request not sent",
+       InstanceRole::Second,
+       {"a"},
+       false,
        {"open", "endSetUp", "waitForTurn", "sendRequest", "close"}},
-      {"first instance unreachable", InstanceRole::Unreachable, {"a"}, true,
+      {"first instance unreachable",
+       InstanceRole::Unreachable,
+       {"a"},
+       true,
        {"open", "endSetUp", "close"}},
   };
   for (const Case& c : cases) {
@@ -174,7 +184,8 @@ TEST_F(SingleInstanceSetUpTest, AFirstInstanceThatEndsBeforeTheTurnComesGetsNoRe
   LauncherContext context;
   ASSERT_TRUE(context.initialize());
   EXPECT_EQ(context.run(), 3);
-  EXPECT_EQ(calls(), (std::vector<std::string>{"open", "endSetUp", "waitForTurn", "waitForAnswer"}));
+  EXPECT_EQ(calls(),
+            (std::vector<std::string>{"open", "endSetUp", "waitForTurn", "waitForAnswer"}));
   EXPECT_EQ(readArgumentArea(fake::state().instanceLink.block.argumentArea), Arguments{""});
 }
 
