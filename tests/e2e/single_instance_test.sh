@@ -234,15 +234,20 @@ check "and end with the first instance's exit code when it ends" '[ $one_status 
 
 # --- Requests that come before main can take them
 
+# start_initializing: starts the first instance and waits until it has
+# begun to create its VM (the double) or to initialize its main class (Java).
+start_initializing() {
+  launch first >"$dir/first.out" 2>&1 &
+  first=$!
+  if [ "$home" = linux ]; then
+    wait_until '[ -f "$dir/initializing" ]'
+  else
+    wait_until 'grep -q "^JNI_CreateJavaVM" "$dir/log" 2>/dev/null'
+  fi
+}
+
 make_app slow int slow
-rm -f "$dir/ready"
-launch first >"$dir/first.out" 2>&1 &
-first=$!
-if [ "$home" = linux ]; then
-  wait_until '[ -f "$dir/initializing" ]'
-else
-  wait_until 'grep -q "^JNI_CreateJavaVM" "$dir/log" 2>/dev/null'
-fi
+start_initializing
 [ ! -f "$dir/ready" ]
 early=$?
 second 12
@@ -251,13 +256,7 @@ check "a request that comes before main can run is held and then answered" \
 stop_first
 
 make_app failed int fail
-launch first >"$dir/first.out" 2>&1 &
-first=$!
-if [ "$home" = linux ]; then
-  wait_until '[ -f "$dir/initializing" ]'
-else
-  wait_until 'grep -q "^JNI_CreateJavaVM" "$dir/log" 2>/dev/null'
-fi
+start_initializing
 second 12
 wait $first
 first_status=$?
