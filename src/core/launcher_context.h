@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/jvm_type.h"
+#include "instance/instance_link.h"
 #include "jvm/java_vm_access.h"
 #include "platform/profile.h"
 #include "platform/shared_memory.h"
@@ -67,6 +68,8 @@ struct LauncherContext {
   SingleInstanceBlock* sharedBlock = nullptr;
   platform::SharedMemory mappingHandle;
   platform::Thread listenerThread;
+  // The rest of single-instance mode: how this start reaches the others.
+  InstanceLink instanceLink;
   bool isFirstInstance = false;
   bool singleInstance = false;
   std::string outputFile;

@@ -1,23 +1,214 @@
 #include "instance/single_instance.h"
 
+#include <atomic>
+#include <cstring>
+#include <memory>
+#include <utility>
+
+#include "config/config_file.h"
 #include "core/launcher_context.h"
+#include "instance/instance_link.h"
+#include "instance/single_instance_block.h"
+#include "jvm/secondary_main.h"
+#include "platform/sync.h"
+#include "platform/thread.h"
 
 namespace launcher {
 
-// Placeholders until single-instance mode lands: the mode stays off, which
-// is also what a failed set-up of this optional feature leads to.
-bool setUpSingleInstance(LauncherContext& context) {
-  context.singleInstance = false;
-  context.isFirstInstance = false;
+namespace {
+
+std::size_t encodedSize(const std::vector<std::string>& arguments) {
+  std::size_t total = 1;
+  for (const std::string& argument : arguments) {
+    total += argument.size() + 1;
+  }
+  return total;
+}
+
+// One request worker: the thread, the request it serves, and whether it has
+// finished, so the listener can let go of its handle.
+struct RequestWorker {
+  InstanceRequest request;
+  platform::Thread thread;
+  std::atomic<bool> done{false};
+};
+
+int requestWorkerMain(void* argument) {
+  auto* worker = static_cast<RequestWorker*>(argument);
+  LauncherContext& context = *worker->request.context;
+  const InstanceRequest& request = worker->request;
+  callSecondaryMain(context.javaVmAccess, context.mainClass, request.arguments,
+                    [&](std::int32_t code) { context.instanceLink.answer(request, code); });
+  worker->done = true;
+  return 0;
+}
+
+// Takes requests until teardown, each on a worker of its own so that several
+// are served at once; joins the workers that are still running at the end,
+// so that none outlives the context it serves.
+void serveRequests(LauncherContext& context) {
+  std::vector<std::unique_ptr<RequestWorker>> workers;
+  InstanceRequest request;
+  while (context.instanceLink.nextRequest(request)) {
+    request.context = &context;
+    request.arguments = readArgumentArea(context.sharedBlock->argumentArea);
+    for (auto it = workers.begin(); it != workers.end();) {
+      it = (*it)->done ? workers.erase(it) : it + 1;
+    }
+    auto worker = std::make_unique<RequestWorker>();
+    worker->request = std::move(request);
+    request = InstanceRequest{};
+    // A request without a worker gets no answer: its second start waits for
+    // this instance's end, as it does when the Java program cannot answer.
+    if (worker->thread.start(requestWorkerMain, worker.get(), 0)) {
+      workers.push_back(std::move(worker));
+    }
+  }
+}
+
+// What the set-up step hands the listener thread. It lives on the set-up
+// step's stack, which the listener no longer touches once `ready` is set.
+struct ListenerStart {
+  LauncherContext* context;
+  platform::Event ready;
+  bool listening = false;
+};
+
+int listenerMain(void* argument) {
+  auto* start = static_cast<ListenerStart*>(argument);
+  LauncherContext& context = *start->context;
+  const bool listening = context.instanceLink.beginListening(context);
+  start->listening = listening;
+  start->ready.set();
+  if (listening) {
+    serveRequests(context);
+  }
+  return 0;
+}
+
+// The listener takes requests before this returns, so that a second start
+// that finds the block never meets a listener that cannot take its request.
+bool startListener(LauncherContext& context) {
+  ListenerStart start{&context, {}, false};
+  if (!context.listenerThread.start(listenerMain, &start, 0)) {
+    return false;
+  }
+  start.ready.wait();
+  if (!start.listening) {
+    context.listenerThread.join();
+  }
+  return start.listening;
+}
+
+}  // namespace
+
+std::string instanceName(const std::string& modulePath) {
+  std::string name = modulePath;
+  for (char& c : name) {
+    if (c == '\\') {
+      c = '_';
+    }
+  }
+  return name;
+}
+
+bool argumentsFit(const std::vector<std::string>& arguments) {
+  return encodedSize(arguments) <= kArgumentAreaSize;
+}
+
+bool writeArgumentArea(const std::vector<std::string>& arguments, char (&area)[kArgumentAreaSize]) {
+  if (!argumentsFit(arguments)) {
+    return false;
+  }
+  std::memset(area, 0, kArgumentAreaSize);
+  std::size_t at = 0;
+  for (const std::string& argument : arguments) {
+    std::memcpy(area + at, argument.data(), argument.size());
+    at += argument.size() + 1;
+  }
   return true;
 }
 
-int waitForFirstInstance(LauncherContext& /*context*/) { return -1; }
+// The list ends at the last byte that is not NUL: the writer zeroes every
+// byte after the list, so an empty argument between others arrives as one
+// instead of ending the list early. Empty arguments at the very end cannot
+// be told from the zeroes after the list and are not seen.
+std::vector<std::string> readArgumentArea(const char (&area)[kArgumentAreaSize]) {
+  constexpr std::size_t kReadable = kArgumentAreaSize - 1;
+  std::size_t end = kReadable;
+  while (end > 0 && area[end - 1] == '\0') {
+    --end;
+  }
+  std::vector<std::string> arguments(1);
+  for (std::size_t at = 0; at < end; ++at) {
+    if (area[at] == '\0') {
+      arguments.emplace_back();
+    } else {
+      arguments.back() += area[at];
+    }
+  }
+  return arguments;
+}
+
+bool setUpSingleInstance(LauncherContext& context) {
+  context.singleInstance = false;
+  context.isFirstInstance = false;
+  std::string configPath;
+  if (!getConfigFilePath(configPath)) {
+    return false;
+  }
+  // A service never takes part, whatever "Single Instance" says.
+  if (readSetting(configPath, keys::kApplicationType) == "service" ||
+      readSetting(configPath, keys::kSingleInstance) != "yes") {
+    return true;
+  }
+  std::string modulePath;
+  if (!getModulePath(modulePath)) {
+    return false;
+  }
+  InstanceLink& link = context.instanceLink;
+  const InstanceRole role = link.open(context, instanceName(modulePath));
+  context.sharedBlock = static_cast<SingleInstanceBlock*>(context.mappingHandle.view());
+  switch (role) {
+    case InstanceRole::Off:
+      link.endSetUp();
+      return true;
+    case InstanceRole::First:
+      context.isFirstInstance = true;
+      context.singleInstance = startListener(context);
+      link.endSetUp();
+      return true;
+    case InstanceRole::Unreachable:
+      link.endSetUp();
+      context.singleInstance = true;
+      return false;
+    case InstanceRole::Second:
+      break;
+  }
+  link.endSetUp();
+  context.singleInstance = true;
+  // Arguments that do not fit end the start before the first instance is
+  // bothered at all.
+  if (!argumentsFit(context.arguments)) {
+    return false;
+  }
+  if (!link.waitForTurn()) {
+    return true;  // the first instance has ended; the wait step says how
+  }
+  writeArgumentArea(context.arguments, context.sharedBlock->argumentArea);
+  return link.sendRequest();
+}
+
+int waitForFirstInstance(LauncherContext& context) { return context.instanceLink.waitForAnswer(); }
 
 void tearDownSingleInstance(LauncherContext& context) {
-  context.listenerThread.join();
-  context.mappingHandle.release();
+  if (context.isFirstInstance && context.listenerThread.started()) {
+    context.instanceLink.stopListening();
+    context.listenerThread.join();
+  }
+  context.instanceLink.close(context);
   context.sharedBlock = nullptr;
+  context.mappingHandle.release();
 }
 
 }  // namespace launcher

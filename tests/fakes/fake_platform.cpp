@@ -188,12 +188,23 @@ void* findSymbol(void* handle, const char* name, SystemError& error) {
   return handle;
 }
 
-// Threads and shared memory are not scripted: unit tests of the core start
-// neither, so these only keep the ownership types linkable.
+// Threads are not scripted: unit tests of the core start none, so a start
+// fails as it would on a machine out of threads.
 Thread::~Thread() = default;
 bool Thread::start(Entry /*entry*/, void* /*argument*/, std::size_t /*stackSize*/) { return false; }
 int Thread::join() { return -1; }
-void SharedMemory::release() {}
+
+// Every shared block of the fake machine is the single-instance script's.
+SharedMemory::Opened SharedMemory::open(const std::string& /*name*/, std::size_t size) {
+  handle_ = 1;
+  view_ = &fake::state().instanceLink.block;
+  size_ = size;
+  return Opened::Existing;
+}
+void SharedMemory::release() {
+  handle_ = 0;
+  view_ = nullptr;
+}
 
 // The lock and the event are real, from the C++ library: a test may use
 // them from threads of its own.

@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "instance/instance_link.h"
+#include "instance/single_instance_block.h"
 #include "platform/system_error.h"
 
 namespace launcher::fake {
@@ -30,6 +32,18 @@ struct ProfileWrite {
 struct RegistryKeyData {
   std::vector<std::string> subkeys;
   std::map<std::string, std::string> values;
+};
+
+// What the single-instance link of the fake machine does, and what it was
+// asked.
+struct InstanceLinkScript {
+  InstanceRole role = InstanceRole::Off;
+  bool turn = true;         // waitForTurn: false = the first instance ended first
+  bool requestSent = true;  // sendRequest's result
+  int answer = 0;           // waitForAnswer's result
+  std::string openedName;   // the instance name open() got
+  std::vector<std::string> calls;
+  SingleInstanceBlock block{};  // what the block's view shows
 };
 
 struct Platform {
@@ -60,6 +74,7 @@ struct Platform {
   std::set<std::string> missingSymbols;
   std::vector<std::pair<std::string, int>> profileReads;  // key, buffer size
   int profileForgets = 0;                                 // ProfileFile::forget calls
+  InstanceLinkScript instanceLink;
 };
 
 Platform& state();

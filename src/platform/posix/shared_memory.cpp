@@ -1,28 +1,55 @@
 #include "platform/shared_memory.h"
 
+#include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include "platform/posix/owners.h"
 
 namespace launcher::platform {
 
-namespace {
+// The object is this user's alone: one made by another user, or one that
+// others may read or write, is not used.
+SharedMemory::Opened SharedMemory::open(const std::string& name, std::size_t size) {
+  release();
+  FileDescriptor block(shm_open(name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW, S_IRUSR | S_IWUSR));
+  if (!block.isOpen()) {
+    return Opened::Failed;
+  }
+  struct stat status {};
+  if (fstat(block.get(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_uid != geteuid() ||
+      (status.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
+    return Opened::Failed;
+  }
+  const bool created = status.st_size == 0;
+  // Mapping beyond the object's end would fault on first use.
+  if (status.st_size < static_cast<off_t>(size) &&
+      ftruncate(block.get(), static_cast<off_t>(size)) != 0) {
+    return Opened::Failed;
+  }
+  void* view = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, block.get(), 0);
+  if (view == MAP_FAILED) {
+    return Opened::Failed;
+  }
+  // The handle is the descriptor plus one, so that descriptor 0 is not
+  // taken for "nothing open".
+  handle_ = static_cast<std::uintptr_t>(block.release()) + 1;
+  view_ = view;
+  size_ = size;
+  return created ? Opened::Created : Opened::Existing;
+}
 
-// The single-instance block's size; the view always maps all of it.
-constexpr std::size_t kBlockSize = 1052;
-
-}  // namespace
-
-// The handle is the descriptor plus one, so that descriptor 0 is not taken
-// for "nothing open".
 void SharedMemory::release() {
   if (view_ != nullptr) {
-    munmap(view_, kBlockSize);
+    munmap(view_, size_);
     view_ = nullptr;
   }
   if (handle_ != 0) {
     close(static_cast<int>(handle_ - 1));
     handle_ = 0;
   }
+  size_ = 0;
 }
 
 }  // namespace launcher::platform

@@ -25,6 +25,20 @@
 //                       System.out and System.err
 //   detach_result=N     what DetachCurrentThread returns (0)
 //
+// Keys of single-instance mode (see the section "Single instance"):
+//
+//   single_instance_secondary=void|int
+//                       the form of the main class's secondaryMain (none
+//                       when absent); the int form answers its first
+//                       argument as a number, else the argument count, and
+//                       throws for the argument "throw"
+//   single_instance_ready=PATH        main creates PATH when it runs
+//   single_instance_main_until=PATH   main goes on to its action only once
+//                                     PATH exists
+//   single_instance_void_until=PATH   the void secondaryMain returns only
+//                                     once PATH exists
+//   single_instance_create_delay=MS   JNI_CreateJavaVM takes this long
+//
 // A call the launcher is not expected to make, or one that breaks a JNI rule
 // (a call with an exception pending, an env used on another thread, a
 // deleted local reference used), is logged as a FAULT and ends the process
@@ -238,7 +252,8 @@ const char* const kMainSignature = "([Ljava/lang/String;)V";
 
 std::map<std::string, Object*> classes;
 std::vector<Method*> mainMethods;
-std::set<const char*> lentCharacters;
+// Characters lent by GetStringUTFChars, by the thread that borrowed them.
+std::map<const char*, DWORD> lentCharacters;
 std::vector<HANDLE> nonDaemonThreads;
 Object* systemOut = nullptr;
 Object* systemErr = nullptr;
@@ -408,6 +423,13 @@ std::string describe(const Object* throwable) {
   return dotted(throwable->className) + ": " + throwable->message;
 }
 
+// The single-instance section below supplies these.
+const Method* secondaryMainMethod(const std::string& className, const std::string& name,
+                                  const std::string& signature, bool isStatic);
+void runVoidSecondaryMain(const Object* arguments);
+void singleInstanceMain();
+void singleInstanceCreateDelay();
+
 // ---------------------------------------------------------------------------
 // Native interface
 
@@ -507,6 +529,9 @@ jmethodID lookUpMethod(JNIEnv* jni, jclass clazz, const char* name, const char* 
   const Method* method = isMain && mainMethod == "missing"
                              ? nullptr
                              : findMethod(type->className, name, signature, isStatic);
+  if (method == nullptr) {
+    method = secondaryMainMethod(type->className, name, signature, isStatic);
+  }
   if (method == nullptr) {
     env->pending = newThrowable("java/lang/NoSuchMethodError",
                                 dotted(type->className) + "." + name + signature);
@@ -612,6 +637,7 @@ void runMain(Env* env, const Method* method, Object* arguments) {
   }
   println(systemOut, "main runs");
   println(systemErr, "to System.err");
+  singleInstanceMain();
   const std::string action = setting("main", "return");
   if (action == "throw") {
     env->pending = newThrowable("java/lang/IllegalStateException", "thrown by main");
@@ -636,6 +662,10 @@ void JNICALL callStaticVoidMethodV(JNIEnv* jni, jclass clazz, jmethodID id, va_l
   const Method* method = methodOf(id, type, true, "CallStaticVoidMethod");
   if (method->name == "main") {
     runMain(env, method, deref(va_arg(arguments, jobject), "main"));
+    return;
+  }
+  if (method->name == "secondaryMain") {
+    runVoidSecondaryMain(derefKind(va_arg(arguments, jobject), Kind::ObjectArray, "secondaryMain"));
     return;
   }
   if (method->name == "exit") {
@@ -757,7 +787,7 @@ const char* JNICALL getStringUtfChars(JNIEnv* jni, jstring handle, jboolean* isC
     *isCopy = JNI_TRUE;
   }
   Lock lock;
-  lentCharacters.insert(copy);
+  lentCharacters[copy] = GetCurrentThreadId();
   return copy;
 }
 
@@ -769,6 +799,115 @@ void JNICALL releaseStringUtfChars(JNIEnv* jni, jstring handle, const char* char
     fail("ReleaseStringUTFChars of characters that were not lent");
   }
   std::free(const_cast<char*>(characters));
+}
+
+// ---------------------------------------------------------------------------
+// Single instance: secondaryMain in both forms, called by the launcher's
+// request workers, and a main that lives until the test lets it go, so that
+// second starts can reach a running first instance.
+
+const char* const kSecondaryVoid = "([Ljava/lang/String;)V";
+const char* const kSecondaryInt = "([Ljava/lang/String;)I";
+
+std::vector<Method*> secondaryMethods;
+
+// The application class's secondaryMain in the form the script gives it.
+const Method* secondaryMainMethod(const std::string& className, const std::string& name,
+                                  const std::string& signature, bool isStatic) {
+  const std::string form = setting("single_instance_secondary", "");
+  const bool wanted = (form == "void" && signature == kSecondaryVoid) ||
+                      (form == "int" && signature == kSecondaryInt);
+  if (!isStatic || name != "secondaryMain" || !wanted || !applicationClassExists(className)) {
+    return nullptr;
+  }
+  Lock lock;
+  secondaryMethods.push_back(new Method{className, name, signature, true});
+  return secondaryMethods.back();
+}
+
+void waitForFile(const std::string& path) {
+  while (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) {
+    Sleep(10);
+  }
+}
+
+// One line with every argument, as the Java probes of the Linux tests write it.
+void recordSecondaryArguments(const Object* arguments) {
+  std::string line = "secondary argc=" + std::to_string(arguments->elements.size());
+  for (const Object* argument : arguments->elements) {
+    line += " [" + (argument == nullptr ? std::string("null") : escape(argument->bytes)) + "]";
+  }
+  record(line);
+}
+
+void runVoidSecondaryMain(const Object* arguments) {
+  recordSecondaryArguments(arguments);
+  const std::string until = setting("single_instance_void_until", "");
+  if (!until.empty()) {
+    waitForFile(until);
+  }
+  record("secondary ends");
+}
+
+jint JNICALL callStaticIntMethodV(JNIEnv* jni, jclass clazz, jmethodID id, va_list arguments) {
+  Env* env = enter(jni, "CallStaticIntMethod");
+  const Object* type = derefKind(clazz, Kind::Class, "CallStaticIntMethod");
+  const Method* method = methodOf(id, type, true, "CallStaticIntMethod");
+  if (method->name != "secondaryMain") {
+    fail("CallStaticIntMethod of " + method->name);
+  }
+  const Object* array =
+      derefKind(va_arg(arguments, jobject), Kind::ObjectArray, "secondaryMain arguments");
+  recordSecondaryArguments(array);
+  const std::string first = array->elements.empty() || array->elements[0] == nullptr
+                                ? std::string()
+                                : array->elements[0]->bytes;
+  if (first == "throw") {
+    env->pending = newThrowable("java/lang/IllegalStateException", "thrown by secondaryMain");
+    return 0;
+  }
+  char* end = nullptr;
+  const long number = std::strtol(first.c_str(), &end, 10);
+  return !first.empty() && *end == '\0' ? static_cast<jint>(number)
+                                        : static_cast<jint>(array->elements.size());
+}
+
+jint JNICALL callStaticIntMethod(JNIEnv* jni, jclass clazz, jmethodID id, ...) {
+  va_list arguments;
+  va_start(arguments, id);
+  const jint result = callStaticIntMethodV(jni, clazz, id, arguments);
+  va_end(arguments);
+  return result;
+}
+
+void JNICALL exceptionClear(JNIEnv* jni) {
+  Env* env = enter(jni, "ExceptionClear", true);
+  record(env->pending == nullptr ? "ExceptionClear with nothing pending"
+                                 : "ExceptionClear " + escape(describe(env->pending)));
+  env->pending = nullptr;
+}
+
+// Called by main before its action.
+void singleInstanceMain() {
+  const std::string ready = setting("single_instance_ready", "");
+  if (!ready.empty()) {
+    const HANDLE file = CreateFileA(ready.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    CloseHandle(file);
+  }
+  const std::string until = setting("single_instance_main_until", "");
+  if (!until.empty()) {
+    waitForFile(until);
+    record("main goes on");
+  }
+}
+
+// Called by JNI_CreateJavaVM before it answers.
+void singleInstanceCreateDelay() {
+  const jint delay = numberSetting("single_instance_create_delay", 0);
+  if (delay > 0) {
+    Sleep(static_cast<DWORD>(delay));
+  }
 }
 
 // ---------------------------------------------------------------------------
@@ -819,6 +958,9 @@ JNINativeInterface_ makeNativeInterface() {
   table.NewObjectArray = newObjectArray;
   table.SetObjectArrayElement = setObjectArrayElement;
   table.GetStringUTFChars = getStringUtfChars;
+  table.CallStaticIntMethod = callStaticIntMethod;
+  table.CallStaticIntMethodV = callStaticIntMethodV;
+  table.ExceptionClear = exceptionClear;
   table.ReleaseStringUTFChars = releaseStringUtfChars;
   return table;
 }
@@ -889,8 +1031,10 @@ jint JNICALL detachCurrentThread(JavaVM* /*vm*/) {
   }
   {
     Lock lock;
-    if (!lentCharacters.empty()) {
-      fail("DetachCurrentThread with string characters never released");
+    for (const auto& lent : lentCharacters) {
+      if (lent.second == GetCurrentThreadId()) {
+        fail("DetachCurrentThread with string characters never released");
+      }
     }
   }
   env->attached = false;
@@ -991,6 +1135,7 @@ JNIEXPORT jint JNICALL JNI_CreateJavaVM(JavaVM** pvm, void** penv, void* rawArgu
 #ifdef JVM_DOUBLE_WITH_HELPER
   record(std::string("helper ") + jvm_helper_name());
 #endif
+  singleInstanceCreateDelay();
   const jint result = numberSetting("create_result", JNI_OK);
   if (result != JNI_OK) {
     record("JNI_CreateJavaVM returns " + std::to_string(result));

@@ -1,0 +1,479 @@
+// The Linux link between the starts of one executable: a POSIX shared-memory
+// object with the Windows block's layout, a stream socket in the abstract
+// namespace for requests and answers, and open-file-description locks on
+// the block.
+//
+// Unlike a Windows mapping, the object outlives a first instance that was
+// killed, so the object's existence proves nothing. The first instance holds
+// the owner lock on it for its whole life; the kernel drops the lock with
+// the process, so the next start finds it free and becomes the first
+// instance. A set-up lock makes each start's look at the block wait until
+// the first instance has written its header and listens.
+//
+// A second start connects at set-up, so the connection tells it of the
+// first instance's end in every state. The first instance gives one
+// connection at a time the turn to write the argument area and takes the
+// next one's request only once it has read the area. Everything it sends is
+// one frame: the turn, the answer, or its end with its exit code, which an
+// exit handler sends to every connection still waiting. A connection that
+// ends without a frame means the first instance died: the outcome is
+// unknown.
+#include "instance/instance_link.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/mman.h>
+#include <sys/random.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <set>
+
+#include "core/launcher_context.h"
+#include "instance/single_instance_block.h"
+#include "platform/posix/owners.h"
+#include "platform/sync.h"
+
+namespace launcher {
+
+namespace {
+
+// Bytes of the block that the locks stand for (locks may lie past its end).
+constexpr off_t kOwnerByte = 0;
+constexpr off_t kSetUpByte = 1;
+
+enum FrameKind : std::uint32_t { kTurn = 1, kAnswer = 2, kEnded = 3 };
+
+// Everything sent on a connection. A request carries the block's request
+// message and the sender's thread id.
+struct Frame {
+  std::uint32_t kind;
+  std::int32_t value;
+};
+
+bool sendFrame(int connection, std::uint32_t kind, std::int32_t value) {
+  const Frame frame{kind, value};
+  return send(connection, &frame, sizeof frame, MSG_NOSIGNAL) == sizeof frame;
+}
+
+// Waits for a whole frame; `wait` false takes only one that is already
+// there, so a peer that sends half a frame cannot hold the listener.
+bool receiveFrame(int connection, Frame& frame, bool wait = true) {
+  ssize_t received = 0;
+  do {
+    received = recv(connection, &frame, sizeof frame, wait ? MSG_WAITALL : MSG_DONTWAIT);
+  } while (received < 0 && errno == EINTR);
+  return received == sizeof frame;
+}
+
+bool lockByte(int descriptor, off_t byte, bool wait) {
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  lock.l_start = byte;
+  lock.l_len = 1;
+  int result = 0;
+  do {
+    result = fcntl(descriptor, wait ? F_OFD_SETLKW : F_OFD_SETLK, &lock);
+  } while (result != 0 && errno == EINTR);
+  return result == 0;
+}
+
+void unlockByte(int descriptor, off_t byte) {
+  struct flock lock {};
+  lock.l_type = F_UNLCK;
+  lock.l_whence = SEEK_SET;
+  lock.l_start = byte;
+  lock.l_len = 1;
+  fcntl(descriptor, F_OFD_SETLK, &lock);
+}
+
+// True while `name` still names the object open on `descriptor`: a first
+// instance that is ending removes the name before it lets go of the owner
+// lock, and a start that took the lock of the removed object must not
+// become a first instance nobody else can find.
+bool stillNamed(const std::string& name, int descriptor) {
+  const platform::FileDescriptor named(shm_open(name.c_str(), O_RDONLY | O_NOFOLLOW, 0));
+  struct stat ours {};
+  struct stat theirs {};
+  return named.isOpen() && fstat(descriptor, &ours) == 0 && fstat(named.get(), &theirs) == 0 &&
+         ours.st_dev == theirs.st_dev && ours.st_ino == theirs.st_ino;
+}
+
+std::uint64_t hashOf(const std::string& text) {
+  std::uint64_t hash = 14695981039346656037ULL;  // 64-bit FNV-1a
+  for (const char c : text) {
+    hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+  }
+  return hash;
+}
+
+// The objects' name: the user, a hash of the whole instance name and its
+// end for people to read, short enough for both an object name and a
+// socket address.
+std::string objectName(const std::string& instanceName) {
+  std::string tail =
+      instanceName.size() > 64 ? instanceName.substr(instanceName.size() - 64) : instanceName;
+  for (char& c : tail) {
+    if (c == '/') {
+      c = '_';
+    }
+  }
+  char prefix[48];
+  (void)std::snprintf(prefix, sizeof prefix, "%u.%016llx.", static_cast<unsigned>(geteuid()),
+                      static_cast<unsigned long long>(hashOf(instanceName)));
+  return prefix + tail;
+}
+
+sockaddr_un socketAddress(const std::string& name, socklen_t& length) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  // A leading NUL puts the name in the abstract namespace, which the kernel
+  // clears with the socket: a killed first instance leaves no file behind.
+  const std::string path = std::string(1, '\0') + "launcher." + name;
+  std::memcpy(address.sun_path, path.data(), path.size());
+  length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + path.size());
+  return address;
+}
+
+bool peerIs(int connection, pid_t process) {
+  ucred peer{};
+  socklen_t length = sizeof peer;
+  return getsockopt(connection, SOL_SOCKET, SO_PEERCRED, &peer, &length) == 0 &&
+         peer.uid == geteuid() && (process == 0 || peer.pid == process);
+}
+
+std::uint32_t threadId() { return static_cast<std::uint32_t>(syscall(SYS_gettid)); }
+
+std::uint32_t newRequestMessage() {
+  std::uint32_t value = 0;
+  if (getrandom(&value, sizeof value, GRND_NONBLOCK) != sizeof value) {
+    value = static_cast<std::uint32_t>(getpid()) * 2654435761U;
+  }
+  return value == 0 ? 1 : value;
+}
+
+// The connections of second starts that have not had their answer. They
+// live until the process ends, when an exit handler sends each the exit
+// code, so this record is never freed. The handler also removes the block's
+// name when the process ends without the teardown (System.exit), so that no
+// stale object is left behind; the owner lock is still held then.
+struct Waiting {
+  platform::Mutex mutex;
+  std::set<int> connections;
+  std::string blockName;
+  int block = -1;  // the block's descriptor until the teardown has removed it
+
+  void add(int connection) {
+    const platform::ScopedLock lock(mutex);
+    connections.insert(connection);
+  }
+
+  // Sends a last frame (when `kind` is not 0) and closes the connection.
+  void finish(int connection, std::uint32_t kind, std::int32_t value) {
+    const platform::ScopedLock lock(mutex);
+    if (kind != 0) {
+      sendFrame(connection, kind, value);
+    }
+    connections.erase(connection);
+    ::close(connection);
+  }
+};
+
+void announceEnd(int status, void* argument) {
+  auto* waiting = static_cast<Waiting*>(argument);
+  const platform::ScopedLock lock(waiting->mutex);
+  if (waiting->block >= 0 && stillNamed(waiting->blockName, waiting->block)) {
+    shm_unlink(waiting->blockName.c_str());
+  }
+  for (const int connection : waiting->connections) {
+    sendFrame(connection, kEnded, status);
+  }
+}
+
+}  // namespace
+
+struct InstanceLink::State {
+  std::string blockName;
+  std::string socketName;
+  int block = -1;  // the descriptor of the context's mappingHandle
+  bool holdsSetUp = false;
+  bool owner = false;
+  std::uint32_t requestMessage = 0;
+
+  // First instance.
+  platform::FileDescriptor listening;
+  platform::FileDescriptor wakeRead;
+  platform::FileDescriptor wakeWrite;
+  Waiting* waiting = nullptr;
+  std::deque<int> queue;  // connections waiting for their turn, in order
+  int turn = -1;          // the connection that may write the area
+  bool areaHandedOut = false;
+
+  // Second instance.
+  platform::FileDescriptor connection;
+  bool ended = false;
+  int endCode = -1;
+
+  void acceptAll();
+  void grantTurn();
+  bool becomeFirst(SingleInstanceBlock& header);
+  bool becomeSecond(const SingleInstanceBlock& header);
+};
+
+InstanceLink::InstanceLink() : state_(std::make_unique<State>()) {}
+
+InstanceLink::~InstanceLink() = default;
+
+bool InstanceLink::State::becomeFirst(SingleInstanceBlock& header) {
+  std::memset(&header, 0, sizeof header);
+  requestMessage = newRequestMessage();
+  header.requestMessage = requestMessage;
+  header.ownerProcessId = static_cast<std::uint32_t>(getpid());
+
+  listening.reset(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+  socklen_t length = 0;
+  const sockaddr_un address = socketAddress(socketName, length);
+  // A first instance that has just ended may still be closing its socket
+  // while its owner lock is already gone; give it a moment.
+  bool bound = false;
+  for (int attempt = 0; listening.isOpen() && !bound && attempt < 100; ++attempt) {
+    bound = bind(listening.get(), reinterpret_cast<const sockaddr*>(&address), length) == 0;
+    if (!bound && errno != EADDRINUSE) {
+      break;
+    }
+    if (!bound) {
+      usleep(10000);
+    }
+  }
+  int wake[2];
+  if (!bound || listen(listening.get(), SOMAXCONN) != 0 || pipe2(wake, O_CLOEXEC) != 0) {
+    return false;
+  }
+  wakeRead.reset(wake[0]);
+  wakeWrite.reset(wake[1]);
+  waiting = new Waiting;
+  waiting->blockName = blockName;
+  waiting->block = block;
+  on_exit(announceEnd, waiting);
+  return true;
+}
+
+bool InstanceLink::State::becomeSecond(const SingleInstanceBlock& header) {
+  requestMessage = header.requestMessage;
+  connection.reset(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  socklen_t length = 0;
+  const sockaddr_un address = socketAddress(socketName, length);
+  // Only the process that the block names, run by this user, is trusted
+  // with the arguments.
+  return connection.isOpen() &&
+         connect(connection.get(), reinterpret_cast<const sockaddr*>(&address), length) == 0 &&
+         peerIs(connection.get(), static_cast<pid_t>(header.ownerProcessId));
+}
+
+InstanceRole InstanceLink::open(LauncherContext& context, const std::string& instanceName) {
+  State& state = *state_;
+  const std::string name = objectName(instanceName);
+  state.blockName = "/" + name;
+  state.socketName = name;
+  // A start that took the owner lock of an object whose name was removed
+  // meanwhile tries again with the object that now bears the name.
+  for (int attempt = 0; attempt < 10; ++attempt) {
+    if (context.mappingHandle.open(state.blockName, sizeof(SingleInstanceBlock)) ==
+        platform::SharedMemory::Opened::Failed) {
+      return InstanceRole::Off;
+    }
+    state.block = static_cast<int>(context.mappingHandle.handle() - 1);
+    if (!lockByte(state.block, kSetUpByte, true)) {
+      return InstanceRole::Off;
+    }
+    state.holdsSetUp = true;
+    auto& header = *static_cast<SingleInstanceBlock*>(context.mappingHandle.view());
+    if (!lockByte(state.block, kOwnerByte, false)) {
+      return state.becomeSecond(header) ? InstanceRole::Second : InstanceRole::Unreachable;
+    }
+    if (stillNamed(state.blockName, state.block)) {
+      state.owner = true;
+      if (state.becomeFirst(header)) {
+        return InstanceRole::First;
+      }
+      // Letting go of the block drops the owner lock, so the next start
+      // does not take this process for a first instance.
+      state.listening.reset();
+      state.owner = false;
+      state.holdsSetUp = false;
+      context.mappingHandle.release();
+      return InstanceRole::Off;
+    }
+    state.holdsSetUp = false;
+    context.mappingHandle.release();
+  }
+  return InstanceRole::Off;
+}
+
+void InstanceLink::endSetUp() {
+  if (state_->holdsSetUp) {
+    unlockByte(state_->block, kSetUpByte);
+    state_->holdsSetUp = false;
+  }
+}
+
+bool InstanceLink::beginListening(LauncherContext& context) {
+  context.sharedBlock->listenerThreadId = threadId();
+  return true;
+}
+
+void InstanceLink::State::acceptAll() {
+  for (;;) {
+    const int accepted = accept4(listening.get(), nullptr, nullptr, SOCK_CLOEXEC);
+    if (accepted < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      return;
+    }
+    // Another user's process gets nothing, not even a turn.
+    if (!peerIs(accepted, 0)) {
+      ::close(accepted);
+      continue;
+    }
+    waiting->add(accepted);
+    queue.push_back(accepted);
+  }
+}
+
+void InstanceLink::State::grantTurn() {
+  while (turn < 0 && !queue.empty()) {
+    const int next = queue.front();
+    queue.pop_front();
+    if (sendFrame(next, kTurn, 0)) {
+      turn = next;
+    } else {
+      waiting->finish(next, 0, 0);
+    }
+  }
+}
+
+bool InstanceLink::nextRequest(InstanceRequest& request) {
+  State& state = *state_;
+  // The area of the request handed out last has been read by now.
+  if (state.areaHandedOut) {
+    state.areaHandedOut = false;
+    state.turn = -1;
+  }
+  for (;;) {
+    state.grantTurn();
+    std::vector<pollfd> watched = {{state.wakeRead.get(), POLLIN, 0},
+                                   {state.listening.get(), POLLIN, 0}};
+    if (state.turn >= 0) {
+      watched.push_back({state.turn, POLLIN, 0});
+    }
+    for (const int queued : state.queue) {
+      watched.push_back({queued, POLLIN, 0});
+    }
+    if (poll(watched.data(), watched.size(), -1) < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      return false;
+    }
+    if (watched[0].revents != 0) {
+      return false;
+    }
+    for (std::size_t i = 2; i < watched.size(); ++i) {
+      if (watched[i].revents == 0) {
+        continue;
+      }
+      const int ready = watched[i].fd;
+      Frame frame{};
+      if (ready == state.turn && receiveFrame(ready, frame, false) &&
+          frame.kind == state.requestMessage) {
+        request.requester = static_cast<std::uint64_t>(ready);
+        state.areaHandedOut = true;
+        return true;
+      }
+      // A connection that ended, or that spoke out of turn or out of the
+      // protocol, is dropped; its start has nothing to wait for here.
+      if (ready == state.turn) {
+        state.turn = -1;
+      } else {
+        for (auto it = state.queue.begin(); it != state.queue.end(); ++it) {
+          if (*it == ready) {
+            state.queue.erase(it);
+            break;
+          }
+        }
+      }
+      state.waiting->finish(ready, 0, 0);
+    }
+    if (watched[1].revents != 0) {
+      state.acceptAll();
+    }
+  }
+}
+
+void InstanceLink::answer(const InstanceRequest& request, std::int32_t code) {
+  state_->waiting->finish(static_cast<int>(request.requester), kAnswer, code);
+}
+
+void InstanceLink::stopListening() {
+  const char wake = 1;
+  (void)!write(state_->wakeWrite.get(), &wake, 1);
+}
+
+bool InstanceLink::waitForTurn() {
+  State& state = *state_;
+  Frame frame{};
+  if (receiveFrame(state.connection.get(), frame) && frame.kind == kTurn) {
+    return true;
+  }
+  state.ended = true;
+  state.endCode = frame.kind == kEnded ? frame.value : -1;
+  return false;
+}
+
+bool InstanceLink::sendRequest() {
+  return sendFrame(state_->connection.get(), state_->requestMessage,
+                   static_cast<std::int32_t>(threadId()));
+}
+
+int InstanceLink::waitForAnswer() {
+  State& state = *state_;
+  if (state.ended) {
+    return state.endCode;
+  }
+  Frame frame{};
+  if (receiveFrame(state.connection.get(), frame) &&
+      (frame.kind == kAnswer || frame.kind == kEnded)) {
+    return frame.value;
+  }
+  return -1;
+}
+
+// The name goes before the owner lock (which goes with the block's
+// descriptor), and the listening socket before both, so that the next first
+// instance finds neither in its way.
+void InstanceLink::close(LauncherContext& /*context*/) {
+  State& state = *state_;
+  endSetUp();
+  state.listening.reset();
+  state.connection.reset();
+  if (state.owner && stillNamed(state.blockName, state.block)) {
+    shm_unlink(state.blockName.c_str());
+  }
+  if (state.waiting != nullptr) {
+    const platform::ScopedLock lock(state.waiting->mutex);
+    state.waiting->block = -1;
+  }
+  state.owner = false;
+}
+
+}  // namespace launcher

@@ -1,0 +1,211 @@
+// The Windows link between the starts of one executable: a mapping backed by
+// the paging file, a registered window message posted between threads, and
+// two named mutexes. The set-up mutex makes each start's look at the block
+// wait until the first instance has written its whole header and its
+// listener has a message queue. The request mutex gives the argument area to
+// one second start at a time, from writing it until the answer or the first
+// instance's end, so close starts cannot overwrite each other's arguments.
+#include "instance/instance_link.h"
+
+#include <windows.h>
+
+#include "core/launcher_context.h"
+#include "instance/single_instance_block.h"
+#include "platform/windows/owners.h"
+
+namespace launcher {
+
+struct InstanceLink::State {
+  platform::KernelHandle setUpMutex;
+  bool holdsSetUp = false;
+  platform::KernelHandle requestMutex;
+  bool holdsTurn = false;
+  // This process's copies of the header: the block is shared with any
+  // process that knows its name, so nothing read from it later is trusted.
+  UINT requestMessage = 0;
+  DWORD listenerThreadId = 0;
+  platform::KernelHandle owner;
+  bool ownerEnded = false;
+  bool waitFailed = false;
+};
+
+namespace {
+
+// Takes a mutex also when its last holder ended without letting it go.
+bool take(HANDLE mutex) {
+  const DWORD result = WaitForSingleObject(mutex, INFINITE);
+  return result == WAIT_OBJECT_0 || result == WAIT_ABANDONED;
+}
+
+// True when the thread `threadId` runs in process `processId`: a listener
+// id left by an ended first instance may since name a thread of another.
+bool threadBelongsTo(DWORD threadId, DWORD processId) {
+  const platform::KernelHandle thread(OpenThread(THREAD_QUERY_INFORMATION, FALSE, threadId));
+  return thread.isOpen() && GetProcessIdOfThread(thread.get()) == processId;
+}
+
+// Takes every message queued for this thread; true and the answer when one
+// of them is the reply. Other messages are dropped.
+bool takeReply(UINT requestMessage, int& code) {
+  MSG message;
+  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+    if (message.message == requestMessage) {
+      code = static_cast<std::int32_t>(message.wParam);
+      return true;
+    }
+  }
+  return false;
+}
+
+int exitCodeOf(HANDLE process) {
+  DWORD code = 0;
+  // A status that cannot be read says nothing of how the first instance
+  // ended, so the second start does not claim success.
+  return GetExitCodeProcess(process, &code) ? static_cast<int>(code) : -1;
+}
+
+}  // namespace
+
+InstanceLink::InstanceLink() : state_(std::make_unique<State>()) {}
+
+InstanceLink::~InstanceLink() = default;
+
+InstanceRole InstanceLink::open(LauncherContext& context, const std::string& instanceName) {
+  State& state = *state_;
+  state.setUpMutex.reset(CreateMutexA(nullptr, FALSE, (instanceName + ":set-up").c_str()));
+  if (!state.setUpMutex.isOpen() || !take(state.setUpMutex.get())) {
+    return InstanceRole::Off;
+  }
+  state.holdsSetUp = true;
+  const auto opened = context.mappingHandle.open(instanceName, sizeof(SingleInstanceBlock));
+  if (opened == platform::SharedMemory::Opened::Failed) {
+    return InstanceRole::Off;
+  }
+  auto* block = static_cast<SingleInstanceBlock*>(context.mappingHandle.view());
+  if (opened == platform::SharedMemory::Opened::Created) {
+    state.requestMessage = RegisterWindowMessageA(instanceName.c_str());
+    if (state.requestMessage == 0) {
+      return InstanceRole::Off;
+    }
+    block->requestMessage = state.requestMessage;
+    block->ownerProcessId = GetCurrentProcessId();
+    return InstanceRole::First;
+  }
+  state.requestMessage = block->requestMessage;
+  state.listenerThreadId = block->listenerThreadId;
+  const DWORD ownerId = block->ownerProcessId;
+  state.owner.reset(OpenProcess(PROCESS_QUERY_INFORMATION | SYNCHRONIZE, FALSE, ownerId));
+  state.requestMutex.reset(CreateMutexA(nullptr, FALSE, (instanceName + ":request").c_str()));
+  if (!state.owner.isOpen() || !state.requestMutex.isOpen() ||
+      !threadBelongsTo(state.listenerThreadId, ownerId)) {
+    return InstanceRole::Unreachable;
+  }
+  // The answer is posted to this thread, which must have a queue for it
+  // before anyone can answer.
+  MSG message;
+  PeekMessageA(&message, nullptr, WM_USER, WM_USER, PM_NOREMOVE);
+  return InstanceRole::Second;
+}
+
+void InstanceLink::endSetUp() {
+  if (state_->holdsSetUp) {
+    ReleaseMutex(state_->setUpMutex.get());
+    state_->holdsSetUp = false;
+  }
+}
+
+bool InstanceLink::beginListening(LauncherContext& context) {
+  // PeekMessageA gives the thread its message queue; only then may a
+  // second start post to it.
+  MSG message;
+  PeekMessageA(&message, nullptr, WM_USER, WM_USER, PM_NOREMOVE);
+  state_->listenerThreadId = GetCurrentThreadId();
+  context.sharedBlock->listenerThreadId = state_->listenerThreadId;
+  return true;
+}
+
+bool InstanceLink::nextRequest(InstanceRequest& request) {
+  MSG message;
+  // GetMessageA gives 0 for WM_QUIT and -1 on an error; both end the wait.
+  while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+    if (message.message == state_->requestMessage) {
+      request.requester = static_cast<DWORD>(message.wParam);
+      return true;
+    }
+  }
+  return false;
+}
+
+void InstanceLink::answer(const InstanceRequest& request, std::int32_t code) {
+  PostThreadMessageA(static_cast<DWORD>(request.requester), state_->requestMessage,
+                     static_cast<WPARAM>(static_cast<INT_PTR>(code)), 0);
+}
+
+// The queue may be full for a moment when many messages came in at once;
+// the listener drains it, so the quit message gets in soon.
+void InstanceLink::stopListening() {
+  for (int attempt = 0; attempt < 1000; ++attempt) {
+    if (PostThreadMessageA(state_->listenerThreadId, WM_QUIT, 0, 0) ||
+        GetLastError() == ERROR_INVALID_THREAD_ID) {
+      return;
+    }
+    Sleep(1);
+  }
+}
+
+bool InstanceLink::waitForTurn() {
+  State& state = *state_;
+  // The owner comes first: when it has ended, its exit code is the answer
+  // even if the turn is free as well.
+  const HANDLE handles[] = {state.owner.get(), state.requestMutex.get()};
+  const DWORD result = WaitForMultipleObjects(2, handles, FALSE, INFINITE);
+  if (result == WAIT_OBJECT_0 + 1 || result == WAIT_ABANDONED_0 + 1) {
+    state.holdsTurn = true;
+    return true;
+  }
+  (result == WAIT_OBJECT_0 ? state.ownerEnded : state.waitFailed) = true;
+  return false;
+}
+
+bool InstanceLink::sendRequest() {
+  return PostThreadMessageA(state_->listenerThreadId, state_->requestMessage, GetCurrentThreadId(),
+                            0) != FALSE;
+}
+
+// The reply and the first instance's end are waited for at once, so the
+// reply is taken as soon as it is posted.
+int InstanceLink::waitForAnswer() {
+  State& state = *state_;
+  int code = 0;
+  while (!state.ownerEnded) {
+    if (state.waitFailed) {
+      return -1;
+    }
+    if (takeReply(state.requestMessage, code)) {
+      return code;
+    }
+    const HANDLE owner = state.owner.get();
+    const DWORD result = MsgWaitForMultipleObjects(1, &owner, FALSE, INFINITE, QS_ALLPOSTMESSAGE);
+    if (result == WAIT_OBJECT_0) {
+      state.ownerEnded = true;
+    } else if (result != WAIT_OBJECT_0 + 1) {
+      state.waitFailed = true;
+    }
+  }
+  // An answer posted just before the first instance ended is still its
+  // answer.
+  if (takeReply(state.requestMessage, code)) {
+    return code;
+  }
+  return exitCodeOf(state.owner.get());
+}
+
+void InstanceLink::close(LauncherContext& /*context*/) {
+  endSetUp();
+  if (state_->holdsTurn) {
+    ReleaseMutex(state_->requestMutex.get());
+    state_->holdsTurn = false;
+  }
+}
+
+}  // namespace launcher

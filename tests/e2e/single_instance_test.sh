@@ -1,0 +1,349 @@
+#!/usr/bin/env bash
+# Single-instance mode end to end: a first instance whose Java program lives
+# until the test lets it go, and second starts of the same executable.
+#   single_instance_test.sh LAUNCHER linux JDK_HOME SINGLE_JAR
+#   single_instance_test.sh LAUNCHER windows VM_DOUBLE HOLD_BLOCK RUNNER...
+# On Linux the Java programs are the classes of tests/e2e/java/single on a
+# real JDK (exits with 77, skipped, when it is missing); under wine64 the VM
+# double plays them through its single_instance_* script keys. HOLD_BLOCK is
+# a Windows program that holds a made-up block.
+set -u
+launcher="$1" home="$2"
+if [ "$home" = linux ]; then
+  jdk="$3" jar="$4"
+  [ -f "$jdk/lib/server/libjvm.so" ] || { echo "no JDK at $jdk"; exit 77; }
+else
+  double="$3" hold="$4"
+  shift 4
+  runner=("$@")
+fi
+. "$(dirname "$0")/lib.sh"
+export LC_ALL=C.UTF-8
+# A first instance that ends through System.exit or is killed leaves its
+# block behind on Linux (the next first instance takes it over).
+[ "$home" = linux ] && at_exit() { rm -f /dev/shm/"$(id -u)".*"${work//\//_}"*; }
+
+# make_app NAME FORM [OPTION...]: a fresh folder $work/NAME with the launcher
+# and its configuration, whose main class has a secondaryMain of FORM (int,
+# void or none). Its program writes its files into the folder: "log", "ready"
+# when main runs; main goes on once "stop" appears, a void secondaryMain
+# returns once "release" appears. Options: exit=N (main then calls
+# System.exit(N)), slow (main can run only 1.5 s after the VM began), fail
+# (the start then fails before main), mode=TEXT (the [Application] lines in
+# place of "Single Instance=yes"). Sets $app and $dir.
+make_app() {
+  local name="$1" form="$2" option exit="" slow="" fail="" mode="Single Instance=yes"
+  shift 2
+  for option; do
+    case "$option" in
+      exit=*) exit="${option#exit=}" ;;
+      slow) slow=1 ;;
+      fail) fail=1 ;;
+      mode=*) mode="${option#mode=}" ;;
+    esac
+  done
+  dir="$work/$name"
+  app="$dir/app"
+  mkdir -p "$app"
+  if [ "$home" = linux ]; then
+    local class params="-Dsingle.dir=$dir"
+    case "$form" in int) class=IntForm ;; void) class=VoidForm ;; *) class=NoSecondary ;; esac
+    [ -n "$exit" ] && params+=" -Dsingle.exit=$exit"
+    [ -n "$slow" ] && params+=" -Dsingle.slowInit=true"
+    [ -n "$fail" ] && params+=" -Dsingle.failInit=true"
+    cp "$launcher" "$app/tool"
+    printf '[Java Runtime Environment]\nJRE Path=%s\nMain Class=single.%s\nVirtual Machine Parameters=%s\n[Application]\n%s\n[Class Path]\nClass Path=%s\n' \
+      "$jdk" "$class" "$params" "$mode" "$jar" >"$app/tool.ini"
+  else
+    mkdir -p "$dir/jre/bin/client"
+    cp "$launcher" "$app/tool.exe"
+    cp "$double" "$dir/jre/bin/client/jvm.dll"
+    printf '[Java Runtime Environment]\nJRE Path=%s\nMain Class=app.Main\n[Application]\n%s\n[Class Path]\nClass Path=app.jar\n' \
+      "$(win "$dir/jre")" "$mode" >"$app/tool.ini"
+    {
+      echo "classes=app/Main"
+      [ "$form" != none ] && echo "single_instance_secondary=$form"
+      echo "single_instance_ready=$(win "$dir/ready")"
+      echo "single_instance_main_until=$(win "$dir/stop")"
+      echo "single_instance_void_until=$(win "$dir/release")"
+      [ -n "$exit" ] && echo "main=exit:$exit"
+      [ -n "$slow$fail" ] && echo "single_instance_create_delay=1500"
+      [ -n "$fail" ] && echo "create_result=-1"
+    } >"$dir/script"
+  fi
+}
+
+# launch [ARGS...]: one start of the current folder's launcher. A start that
+# hangs is ended after 60 seconds (status 124).
+launch() {
+  if [ "$home" = linux ]; then
+    timeout 60 "$app/tool" "$@"
+  else
+    JVM_DOUBLE_LOG="$(win "$dir/log")" JVM_DOUBLE_SCRIPT="$(win "$dir/script")" \
+      timeout 60 "${runner[@]}" "$app/tool.exe" "$@"
+  fi
+}
+
+# wait_until CONDITION: waits up to 30 seconds for CONDITION to hold.
+wait_until() {
+  local tries=0
+  until eval "$1"; do
+    tries=$((tries + 1))
+    [ $tries -ge 600 ] && return 1
+    sleep 0.05
+  done
+}
+
+# start_first [ARGS...]: starts the folder's first instance in the background
+# ($first) and waits until its main runs.
+start_first() {
+  rm -f "$dir/ready" "$dir/stop"
+  launch first "$@" >"$dir/first.out" 2>&1 &
+  first=$!
+  wait_until '[ -f "$dir/ready" ]'
+}
+
+# second [ARGS...]: one second start; sets $status and $out.
+second() {
+  launch "$@" >"$dir/second.out" 2>&1
+  status=$?
+  out="$(tr -d '\r' <"$dir/second.out")"
+}
+
+# What secondaryMain received, one line per call; how many mains ran, and how
+# many VMs were begun (a second start must begin none).
+secondary_lines() { grep '^secondary argc' "$dir/log"; }
+mains_run() {
+  if [ "$home" = linux ]; then grep -c '^main argc' "$dir/log"; else grep -c '^main of ' "$dir/log"; fi
+}
+vms_begun() {
+  if [ "$home" = linux ]; then grep -c '^initializing$' "$dir/log"; else grep -c '^JNI_CreateJavaVM version' "$dir/log"; fi
+}
+
+# stop_first [CODE]: lets the first instance's main go on and checks that it
+# ends with CODE (0 unless given).
+stop_first() {
+  touch "$dir/stop"
+  wait "$first"
+  local code=$?
+  [ "$code" -eq "${1:-0}" ] || fail "the first instance ended with $code, not ${1:-0}" "$(cat "$dir/first.out")"
+}
+
+show_details() {
+  echo "  exit=${status:-}"
+  echo "  second: ${out:0:1000}"
+  echo "  log: $(tail -n 20 "$dir/log" 2>/dev/null)"
+}
+
+# --- The int form: arguments in, the answer out
+
+make_app int int exit=7
+start_first
+if [ "$home" = linux ]; then umlaut="ümlaut"; else umlaut='\xfcmlaut'; fi
+second 42 "two words" "ümlaut"
+check "arguments reach secondaryMain; the second start ends with its answer" \
+  '[ $status -eq 42 ] && [ "$(secondary_lines | tail -1)" = "secondary argc=3 [42] [two words] [$umlaut]" ] && [ -z "$out" ]'
+second -5
+check "a negative answer is the exit code" '[ $status -eq 251 ]'
+second
+check "no arguments arrive as one empty string" '[ $status -eq 1 ] && [ "$(secondary_lines | tail -1)" = "secondary argc=1 []" ]'
+second a "" b
+check "an empty argument between others is kept" '[ $status -eq 3 ] && [ "$(secondary_lines | tail -1)" = "secondary argc=3 [a] [] [b]" ]'
+second throw
+check "a secondaryMain that throws: the VM describes it, the answer is what the call returned" \
+  '[ $status -eq 0 ] && wait_until "grep -q \"IllegalStateException: thrown by secondaryMain\" \"\$dir/first.out\""'
+
+exact="$(printf 'x%.0s' $(seq 1038))"
+calls_before=$(secondary_lines | wc -l)
+second "$exact"
+check "arguments that fill the area exactly are forwarded" \
+  '[ $status -eq 1 ] && [ "$(secondary_lines | tail -1)" = "secondary argc=1 [$exact]" ]'
+second "${exact}x"
+check "one byte more: -1 without reaching the first instance" \
+  '[ $status -eq 255 ] && [ "$(secondary_lines | wc -l)" -eq $((calls_before + 1)) ]'
+
+if [ "$home" = linux ]; then
+  name="$(basename "$(ls /dev/shm/"$(id -u)".*"${work//\//_}_int_app_tool")")"
+  check "the block is named after the user and the executable, for the user alone" \
+    '[ -n "$name" ] && [ "$(stat -c %a "/dev/shm/$name")" = 600 ]'
+  # Another user may connect to the abstract socket, but gets nothing and
+  # cannot disturb the first instance.
+  foreign="$(setpriv --reuid=65534 --regid=65534 --clear-groups /usr/bin/python3 -c '
+import socket, sys
+s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+s.connect("\0launcher." + sys.argv[1])
+try:
+    s.sendall(b"\x01\x00\x00\x00\x00\x00\x00\x00")
+    print("answered" if s.recv(8) else "closed")
+except OSError:
+    print("closed")' "$name" 2>&1)"
+  second 9
+  check "a request from another user is dropped; the next one is served" '[ "$foreign" = closed ] && [ $status -eq 9 ]'
+fi
+
+# 100 second starts at once, each answered with its own number.
+calls_before=$(secondary_lines | wc -l)
+load_start=$(date +%s%N)
+pids=()
+for n in $(seq 1 100); do
+  launch "$n" >/dev/null 2>&1 &
+  pids+=($!)
+done
+wrong=()
+for n in $(seq 1 100); do
+  wait "${pids[$((n - 1))]}"
+  code=$?
+  [ "$code" -eq "$n" ] || wrong+=("start $n ended with $code")
+done
+load_ms=$((($(date +%s%N) - load_start) / 1000000))
+[ ${#wrong[@]} -eq 0 ] && [ "$(secondary_lines | wc -l)" -eq $((calls_before + 100)) ] && kill -0 "$first" 2>/dev/null
+verdict "100 second starts at once: each ends with its own answer, none lost, the first instance runs on ($load_ms ms)"
+[ ${#wrong[@]} -eq 0 ] || printf '  %s\n' "${wrong[@]:0:10}"
+stop_first 7
+if [ "$home" = linux ]; then
+  check "a first instance that ends through System.exit removes its block" '[ ! -e "/dev/shm/$name" ]'
+fi
+
+# --- The void form: the second start is let go before the method returns
+
+make_app void void
+start_first
+second x y
+check "with the void form the second start ends with 0 while secondaryMain still runs" \
+  '[ $status -eq 0 ] && wait_until "secondary_lines | grep -qxF \"secondary argc=2 [x] [y]\"" && ! grep -q "^secondary ends" "$dir/log"'
+touch "$dir/release"
+check "secondaryMain returns once let go" 'wait_until "grep -q \"^secondary ends\" \"\$dir/log\""'
+stop_first
+
+# --- No secondaryMain: second starts wait for the first instance's end
+
+make_app none none exit=7
+start_first
+launch one >"$dir/one.out" 2>&1 &
+one=$!
+launch two >"$dir/two.out" 2>&1 &
+two=$!
+sleep 1
+check "without secondaryMain the second starts keep waiting" 'kill -0 $one && kill -0 $two'
+stop_first 7
+wait $one
+one_status=$?
+wait $two
+two_status=$?
+check "and end with the first instance's exit code when it ends" '[ $one_status -eq 7 ] && [ $two_status -eq 7 ]'
+
+# --- Requests that come before main can take them
+
+# start_initializing: starts the first instance and waits until it has
+# begun to create its VM (the double) or to initialize its main class (Java).
+start_initializing() {
+  launch first >"$dir/first.out" 2>&1 &
+  first=$!
+  if [ "$home" = linux ]; then
+    wait_until '[ -f "$dir/initializing" ]'
+  else
+    wait_until 'grep -q "^JNI_CreateJavaVM" "$dir/log" 2>/dev/null'
+  fi
+}
+
+make_app slow int slow
+start_initializing
+[ ! -f "$dir/ready" ]
+early=$?
+second 12
+check "a request that comes before main can run is held and then answered" \
+  '[ $early -eq 0 ] && [ $status -eq 12 ] && [ "$(secondary_lines)" = "secondary argc=1 [12]" ]'
+stop_first
+
+make_app failed int fail
+start_initializing
+second 12
+wait $first
+first_status=$?
+check "when the start fails before main, a held request is let go with the first instance's exit code" \
+  '[ $status -eq 255 ] && [ $first_status -eq 255 ] && [ "$(vms_begun)" -eq 1 ] && [ -z "$(secondary_lines)" ]'
+
+# --- Mode off, and copies in other folders
+
+make_app capital none "mode=Single Instance=Yes"
+start_first
+rm -f "$dir/ready"
+launch other >"$dir/other.out" 2>&1 &
+other=$!
+check '"Yes" leaves the mode off: a second start runs a program of its own' \
+  'wait_until "[ -f \"\$dir/ready\" ]" && [ "$(mains_run)" -eq 2 ]'
+stop_first
+wait $other
+
+make_app left int
+start_first
+left_first=$first left_dir=$dir left_app=$app
+make_app right int
+start_first
+second 11
+check "copies in two folders are independent first instances, each serving its own second starts" \
+  '[ $status -eq 11 ] && [ "$(secondary_lines)" = "secondary argc=1 [11]" ]'
+stop_first
+first=$left_first dir=$left_dir app=$left_app
+second 13
+check "the other copy's first instance saw none of that" \
+  '[ $status -eq 13 ] && [ "$(secondary_lines)" = "secondary argc=1 [13]" ] && [ "$(mains_run)" -eq 1 ]'
+stop_first
+
+# --- Broken and stale state
+
+if [ "$home" = linux ]; then
+  make_app killed none
+  # Started directly, so that $first is the launcher's own process.
+  "$app/tool" first >"$dir/first.out" 2>&1 &
+  first=$!
+  wait_until '[ -f "$dir/ready" ]'
+  launch waits >"$dir/waits.out" 2>&1 &
+  waiting=$!
+  sleep 1
+  kill -KILL "$first"
+  wait "$first" 2>/dev/null
+  wait $waiting
+  waiting_status=$?
+  check "a second start whose first instance is killed ends with -1: how it ended is unknown" \
+    '[ $waiting_status -eq 255 ]'
+  start_first
+  check "and the next start becomes the first instance" '[ "$(mains_run)" -eq 2 ]'
+  stop_first
+
+  # A block of 16 bytes, as a program of this user might leave it.
+  dir="$work/int" app="$work/int/app"
+  (umask 077 && head -c 16 /dev/zero >"/dev/shm/$name")
+  start_first
+  second 5
+  check "a block of the wrong size left behind is taken over by the next first instance" \
+    '[ $status -eq 5 ] && [ "$(stat -c %s "/dev/shm/$name")" -eq 1052 ]'
+  stop_first 7
+else
+  # hold NAME SIZE LISTENER OWNER: a made-up block, held until "let-go".
+  hold() {
+    rm -f "$dir/let-go"
+    "${runner[@]}" "$hold" "$@" "$(win "$dir/let-go")" >"$dir/hold.out" 2>&1 &
+    holder=$!
+    wait_until 'grep -q held "$dir/hold.out" 2>/dev/null'
+  }
+  # Views are mapped by pages, so a block made too small still gives one,
+  # whose header names no first instance.
+  for row in "too small|16|0|0" "with a stale owner id|1052|12345|4000000000" \
+    "with a stale listener id|1052|12345|self"; do
+    IFS='|' read -r what size listener owner <<<"$row"
+    make_app "block-${what// /-}" int
+    hold "$(win "$app/tool.exe" | tr '\\' _)" "$size" "$listener" "$owner"
+    second 5
+    check "a block $what: -1 at once, no VM" '[ $status -eq 255 ] && [ ! -s "$dir/log" ]'
+    touch "$dir/let-go"
+    wait $holder
+  done
+fi
+
+if [ "$home" != linux ]; then
+  faults="$(grep -h '^FAULT' "$work"/*/log 2>/dev/null)"
+  check "the VM double saw no JNI call out of place" '[ -z "$faults" ]'
+fi
+
+finish
