@@ -10,6 +10,8 @@
 #include <random>
 #include <string>
 
+#include "platform/profile_cases.h"
+
 namespace launcher::platform {
 namespace {
 
@@ -45,69 +47,9 @@ protected:
   int files = 0;
 };
 
-using namespace std::string_literals;
-
-// Byte order mark, CR LF, LF and lone CR line ends, and an embedded NUL.
-const std::string kMixed =
-    "\xEF\xBB\xBF"
-    "top=before any section\r\n"
-    "[Runtime]\r\n"
-    "  Main Class  =  com.example.Main  \r\n"
-    "\tTabbed\t=\tvalue\t\r\n"
-    "quoted=\"a quoted value\"\r\n"
-    "single='single'\r\n"
-    "padded= \" inner blanks \" \r\n"
-    "doubled=\"\"x\"\"\r\n"
-    "open=\"no closing quote\r\n"
-    "mixed=\"a'\r\n"
-    "semi=a;b ; c\r\n"
-    "; comment = not a comment to the reader\r\n"
-    "empty=\r\n"
-    "noequals\r\n"
-    "dup=first\r\n"
-    "DUP=second\r\n"
-    "[ Spaced ]\n"
-    "lf=only line feeds\n"
-    "[runtime]\n"
-    "late=in a second section of the same name\n"
-    "dup=third\n"
-    "[Other]x\r"
-    "cr=lone carriage returns\r"
-    "[Nul]\n"
-    "nul=ab\0cd\n"
-    "after=1\n"s;
-
 TEST_F(ProfileTest, ReadsByTheRulesOfTheWindowsFunctions) {
-  const std::string file = write(kMixed);
-  struct Case {
-    const char* section;
-    const char* key;
-    const char* value;
-  };
-  const Case cases[] = {
-      {"Runtime", "Main Class", "com.example.Main"},
-      {"RUNTIME", "main class", "com.example.Main"},
-      {"Runtime", "Tabbed", "value"},
-      {"Runtime", "quoted", "a quoted value"},
-      {"Runtime", "single", "single"},
-      {"Runtime", "padded", " inner blanks "},
-      {"Runtime", "doubled", "\"x\""},
-      {"Runtime", "open", "\"no closing quote"},
-      {"Runtime", "mixed", "\"a'"},
-      {"Runtime", "semi", "a;b ; c"},
-      {"Runtime", "empty", ""},
-      {"Runtime", "noequals", ""},
-      {"Runtime", "dup", "first"},
-      {"Runtime", "late", ""},
-      {"Runtime", "missing", ""},
-      {"Spaced", "lf", "only line feeds"},
-      {"Other", "cr", "lone carriage returns"},
-      {"Missing", "lf", ""},
-      {"", "top", "before any section"},
-      {"Nul", "nul", "ab"},
-      {"Nul", "after", "1"},
-  };
-  for (const Case& c : cases) {
+  const std::string file = write(cases::kMixed);
+  for (const cases::ProfileCase& c : cases::kMixedCases) {
     EXPECT_EQ(read(file, c.section, c.key), c.value) << "[" << c.section << "] " << c.key;
   }
 }

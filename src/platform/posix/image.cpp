@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "platform/posix/file_reader.h"
+#include "platform/file_reader.h"
 
 namespace launcher::platform {
 

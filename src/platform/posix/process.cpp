@@ -4,7 +4,7 @@
 
 #include <cerrno>
 
-#include "platform/posix/file_reader.h"
+#include "platform/file_reader.h"
 #include "platform/posix/system_error_text.h"
 
 namespace launcher::platform {

@@ -33,9 +33,9 @@
 #include <vector>
 
 #include "platform/environment.h"
+#include "platform/file_reader.h"
 #include "platform/files.h"
 #include "platform/paths.h"
-#include "platform/posix/file_reader.h"
 #include "platform/posix/owners.h"
 #include "platform/posix/release_file.h"
 #include "platform/text.h"

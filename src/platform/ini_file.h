@@ -1,6 +1,7 @@
 // The launcher's own INI reader and writer, following the observable rules
 // of the Windows profile functions so that one configuration file reads the
-// same on both platforms. The file is walked line by line without keeping
+// same on both platforms. It works on UTF-8 text (or on bytes taken as they
+// are) and calls no OS function. The file is walked line by line without keeping
 // the lines, so a file of millions of lines costs time and memory in
 // proportion to its size, once.
 #pragma once

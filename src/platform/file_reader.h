@@ -1,7 +1,7 @@
-// Whole-file reads for the Linux layer, with plain system calls: the C++
-// stream library would more than double the size of the executable. Only
-// regular files are read: a pipe or a device (a configuration file linked
-// to /dev/zero) would block the launcher or never end.
+// Whole-file reads and writes with the system's own calls (the C++ stream
+// library would more than double the size of the executable). Only regular
+// files are read: a pipe or a device (a configuration file linked to
+// /dev/zero) would block the launcher or never end.
 #pragma once
 
 #include <cstddef>

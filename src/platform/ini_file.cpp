@@ -1,4 +1,4 @@
-#include "platform/posix/ini_file.h"
+#include "platform/ini_file.h"
 
 #include <string_view>
 #include <utility>

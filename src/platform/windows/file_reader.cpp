@@ -1,0 +1,87 @@
+#include "platform/file_reader.h"
+
+#include <windows.h>
+
+#include <algorithm>
+
+#include "platform/windows/owners.h"
+
+namespace launcher::platform {
+
+namespace {
+
+bool fail(SystemError* error, DWORD code) {
+  if (error != nullptr) {
+    error->code = static_cast<int>(code);
+    error->detail.clear();
+  }
+  return false;
+}
+
+bool readRegularFile(const std::string& path, std::string& content, std::size_t limit, bool whole,
+                     SystemError* error) {
+  const KernelHandle file(CreateFileA(path.c_str(), GENERIC_READ,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.isOpen()) {
+    return fail(error, GetLastError());
+  }
+  // A pipe or a console opened by name is no file to read.
+  if (GetFileType(file.get()) != FILE_TYPE_DISK) {
+    return fail(error, ERROR_INVALID_FUNCTION);
+  }
+  LARGE_INTEGER size{};
+  if (!GetFileSizeEx(file.get(), &size)) {
+    return fail(error, GetLastError());
+  }
+  const auto bytes = static_cast<unsigned long long>(size.QuadPart);
+  if (whole && bytes > limit) {
+    return fail(error, ERROR_FILE_TOO_LARGE);
+  }
+  content.assign(static_cast<std::size_t>(std::min<unsigned long long>(bytes, limit)), '\0');
+  std::size_t done = 0;
+  while (done < content.size()) {
+    const auto wanted = static_cast<DWORD>(std::min<std::size_t>(content.size() - done, 1u << 20));
+    DWORD read = 0;
+    if (!ReadFile(file.get(), content.data() + done, wanted, &read, nullptr)) {
+      return fail(error, GetLastError());
+    }
+    if (read == 0) {
+      break;
+    }
+    done += read;
+  }
+  content.resize(done);
+  return true;
+}
+
+}  // namespace
+
+bool readFile(const std::string& path, std::string& content, std::size_t limit,
+              SystemError* error) {
+  return readRegularFile(path, content, limit, true, error);
+}
+
+bool readFileStart(const std::string& path, std::string& content, std::size_t count) {
+  return readRegularFile(path, content, count, false, nullptr);
+}
+
+bool writeFile(const std::string& path, const std::string& content) {
+  const KernelHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                      CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.isOpen()) {
+    return false;
+  }
+  std::size_t done = 0;
+  while (done < content.size()) {
+    const auto wanted = static_cast<DWORD>(std::min<std::size_t>(content.size() - done, 1u << 20));
+    DWORD written = 0;
+    if (!WriteFile(file.get(), content.data() + done, wanted, &written, nullptr) || written == 0) {
+      return false;
+    }
+    done += written;
+  }
+  return true;
+}
+
+}  // namespace launcher::platform
