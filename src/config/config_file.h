@@ -20,7 +20,8 @@ bool getConfigFilePath(std::string& path);
 // The per-user configuration file: base folder, product name without the
 // characters a folder name cannot hold, product code, and the executable's
 // name with ".ini". Empty when the executable path cannot be had. With
-// `createFolders` the two product folders are created on the way.
+// `createFolders` the folders are created on the way: the base folder with
+// its parents when it is missing, and the two product folders.
 std::string getPerUserConfigPath(const LauncherContext& context, bool createFolders);
 
 bool isNtPlatform();

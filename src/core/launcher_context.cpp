@@ -65,13 +65,13 @@ bool LauncherContext::askForRuntime() {
   if (dialog.showModal() != 1) {
     return false;
   }
-  jvmLibraryPath = dialog.chosenJvmLibrary;
+  jvmLibraryPath = dialog.chosenJvmLibrary();
   std::string configPath;
   if (getConfigFilePath(configPath)) {
     const std::string target =
         isNtPlatform() && !serviceMode ? getPerUserConfigPath(*this, true) : configPath;
     platform::writeProfileString(target, keys::kJrePath.section, keys::kJrePath.name,
-                                 dialog.chosenFolder);
+                                 dialog.chosenFolder());
   }
   return true;
 }
