@@ -6,8 +6,7 @@
 
 namespace launcher {
 
-UncaughtExceptionChoice askAboutUncaughtException(const std::string& stackTrace,
-                                                  bool serviceMode) {
+UncaughtExceptionChoice askAboutUncaughtException(const std::string& stackTrace, bool serviceMode) {
   if (serviceMode || !terminal::canAsk()) {
     return UncaughtExceptionChoice::Ignore;
   }
@@ -25,8 +24,9 @@ UncaughtExceptionChoice askAboutUncaughtException(const std::string& stackTrace,
   }
   // Only an explicit S stops: every other answer keeps the program's data.
   answer = terminal::trimmed(answer);
-  return !answer.empty() && (answer[0] == 's' || answer[0] == 'S') ? UncaughtExceptionChoice::Stop
-                                                                   : UncaughtExceptionChoice::Ignore;
+  return !answer.empty() && (answer[0] == 's' || answer[0] == 'S')
+             ? UncaughtExceptionChoice::Stop
+             : UncaughtExceptionChoice::Ignore;
 }
 
 }  // namespace launcher

@@ -79,12 +79,11 @@ TEST_F(ConfigFileTest, PerUserPathCreatesAMissingBaseFolderWithItsMissingParents
   context.productCode = "{1}";
   fake::state().perUserBase = "D:\\Users\\u\\Roaming";
   fake::state().existingFiles = {"D:\\Users"};
-  EXPECT_EQ(getPerUserConfigPath(context, true),
-            "D:\\Users\\u\\Roaming\\App\\{1}\\tool.ini");
-  EXPECT_EQ(fake::state().createdDirectories,
-            (std::vector<std::string>{"D:\\Users\\u", "D:\\Users\\u\\Roaming",
-                                      "D:\\Users\\u\\Roaming\\App",
-                                      "D:\\Users\\u\\Roaming\\App\\{1}"}));
+  EXPECT_EQ(getPerUserConfigPath(context, true), "D:\\Users\\u\\Roaming\\App\\{1}\\tool.ini");
+  EXPECT_EQ(
+      fake::state().createdDirectories,
+      (std::vector<std::string>{"D:\\Users\\u", "D:\\Users\\u\\Roaming",
+                                "D:\\Users\\u\\Roaming\\App", "D:\\Users\\u\\Roaming\\App\\{1}"}));
 }
 
 TEST_F(ConfigFileTest, ReadSettingGrowsItsBufferUntilTheValueFits) {

@@ -91,10 +91,12 @@ TEST_F(LauncherContextTest, APickedRuntimeIsUsedAtOnceAndRememberedWithItsSepara
   const char* perUser = "C:\\Users\\u\\AppData\\Roaming\\My App\\{1}\\tool.ini";
   const Case cases[] = {
       {"NT platform: the per-user file", true, {"D:\\jre6"}, true, perUser},
-      {"other platforms: the launcher's own file", false, {"D:\\jre6"}, true,
-       "C:\\App\\tool.ini"},
+      {"other platforms: the launcher's own file", false, {"D:\\jre6"}, true, "C:\\App\\tool.ini"},
       {"a fitting pick, then Cancel", true, {"D:\\jre6"}, false, nullptr},
-      {"a fitting pick, then an unfit one leaves OK disabled", true, {"D:\\jre6", "E:\\"}, true,
+      {"a fitting pick, then an unfit one leaves OK disabled",
+       true,
+       {"D:\\jre6", "E:\\"},
+       true,
        nullptr},
   };
   for (const Case& c : cases) {
