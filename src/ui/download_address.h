@@ -3,4 +3,4 @@
 // same text and the resource compiler reads only the preprocessor's words.
 #pragma once
 
-#define LAUNCHER_DOWNLOAD_ADDRESS "https://java.com/download"
+#define LAUNCHER_DOWNLOAD_ADDRESS "https://java.com/"
