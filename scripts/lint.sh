@@ -10,7 +10,7 @@ case "${1:-}" in
     ;;
   tidy)
     [ -f build/linux/compile_commands.json ] || { echo "build the linux preset first" >&2; exit 1; }
-    git ls-files 'src/*.cpp' | grep -v '^src/platform/windows/' |
+    git ls-files 'src/*.cpp' | grep -v '/windows/' |
       xargs -P "$(nproc)" -n 4 clang-tidy -p build/linux --quiet 2>/dev/null
     echo "clang-tidy: clean"
     ;;

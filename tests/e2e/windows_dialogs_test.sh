@@ -58,7 +58,7 @@ session() {
     shift
   fi
   : >"$work/vm.log"
-  (cd "$app" && LC_ALL="$locale" JVM_DOUBLE_LOG="$(win "$work/vm.log")" \
+  (cd "$app" && env LC_ALL="$locale" JVM_DOUBLE_LOG="$(win "$work/vm.log")" \
     JVM_DOUBLE_SCRIPT="$(win "$work/script")" timeout 90 "${runner[@]}" "$driver" \
     launch "$(win "$work/stdout")" "$(win "$work/stderr")" "$(win "$app/tool.exe")" "$@" exit \
     >"$work/driven")
@@ -141,9 +141,15 @@ check "an uncaught exception: the trace in the dialog; Ignore goes on with 0" '[
 session wait "Java Exception" press 2 gone
 check "Stop ends the application through System.exit(-1)" '[ "$status" -eq 255 ] &&
   grep -q "System.exit(-1)" <<<"$log"'
-session wait "Java Exception" close gone
+session wait "Java Exception" size 208 size 1 resize 700 600 size 208 size 1 resize 100 100 size 208 \
+  close gone
 check "the close box keeps the application going, as Ignore does" '[ "$status" -eq 0 ] &&
   ! grep -q "System.exit" <<<"$log"'
+read -r -a sizes <<<"$(sed -n 's/^size [0-9]*: //p' <<<"$driven" | tr '\n' ' ')"
+check "the trace grows with the dialog, the buttons keep their size, the template's size is the least" \
+  '[ ${#sizes[@]} -eq 10 ] && [ ${sizes[4]} -gt ${sizes[0]} ] && [ ${sizes[5]} -gt ${sizes[1]} ] &&
+  [ ${sizes[6]} -eq ${sizes[2]} ] && [ ${sizes[7]} -eq ${sizes[3]} ] &&
+  [ ${sizes[8]} -eq ${sizes[0]} ] && [ ${sizes[9]} -eq ${sizes[1]} ]'
 session LC_ALL=de_DE.UTF-8 wait "Java Exception" $(picture java_exception_de) press 1 gone
 check "German exception dialog" '[ "$status" -eq 0 ] && [ $driver_status -eq 0 ]'
 session LC_ALL=es_ES.UTF-8 wait "Java Exception" $(picture java_exception_es) press 1 gone

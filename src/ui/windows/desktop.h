@@ -16,6 +16,8 @@ public:
   ~ComScope();
   ComScope(const ComScope&) = delete;
   ComScope& operator=(const ComScope&) = delete;
+  ComScope(ComScope&&) = delete;
+  ComScope& operator=(ComScope&&) = delete;
 
 private:
   bool initialized_;

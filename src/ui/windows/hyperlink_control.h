@@ -22,6 +22,8 @@ public:
   ~HyperlinkControl();
   HyperlinkControl(const HyperlinkControl&) = delete;
   HyperlinkControl& operator=(const HyperlinkControl&) = delete;
+  HyperlinkControl(HyperlinkControl&&) = delete;
+  HyperlinkControl& operator=(HyperlinkControl&&) = delete;
 
   // Subclasses `window` and sets the link up. False, and nothing else done,
   // when the window procedure cannot be replaced.

@@ -13,6 +13,8 @@
 //   browse-cancel     presses Browse and cancels the folder browser
 //   press ID          clicks the button ID
 //   key VK            presses and releases the virtual key VK (decimal)
+//   resize W H        makes the dialog W x H pixels large
+//   size ID           prints "size ID: <width> <height>" of the control
 //   close             chooses Close from the window menu
 //   shot FILE         writes a picture of the dialog as it is on the screen
 //                     to FILE (a 32-bit BMP)
@@ -260,6 +262,18 @@ int main(int argc, char** argv) {
       const auto key = static_cast<WPARAM>(std::atoi(argument.c_str()));
       PostMessageA(dialog, WM_KEYDOWN, key, 1);
       PostMessageA(dialog, WM_KEYUP, key, 0xC0000001);
+      ++i;
+    } else if (step == "resize") {
+      done = i + 2 < steps.size() &&
+             SetWindowPos(dialog, nullptr, 0, 0, std::atoi(steps[i + 1].c_str()),
+                          std::atoi(steps[i + 2].c_str()), SWP_NOMOVE | SWP_NOZORDER) != FALSE;
+      Sleep(300);
+      i += 2;
+    } else if (step == "size") {
+      RECT rect{};
+      GetWindowRect(GetDlgItem(dialog, std::atoi(argument.c_str())), &rect);
+      std::printf("size %s: %ld %ld\n", argument.c_str(), rect.right - rect.left,
+                  rect.bottom - rect.top);
       ++i;
     } else if (step == "close") {
       PostMessageA(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
