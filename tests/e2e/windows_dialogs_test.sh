@@ -150,6 +150,9 @@ check "the trace grows with the dialog, the buttons keep their size, the templat
   '[ ${#sizes[@]} -eq 10 ] && [ ${sizes[4]} -gt ${sizes[0]} ] && [ ${sizes[5]} -gt ${sizes[1]} ] &&
   [ ${sizes[6]} -eq ${sizes[2]} ] && [ ${sizes[7]} -eq ${sizes[3]} ] &&
   [ ${sizes[8]} -eq ${sizes[0]} ] && [ ${sizes[9]} -eq ${sizes[1]} ]'
+session wait "Java Exception" type 27 gone
+check "Escape keeps the application going, as Ignore does" '[ "$status" -eq 0 ] &&
+  ! grep -q "System.exit" <<<"$log"'
 session LC_ALL=de_DE.UTF-8 wait "Java Exception" $(picture java_exception_de) press 1 gone
 check "German exception dialog" '[ "$status" -eq 0 ] && [ $driver_status -eq 0 ]'
 session LC_ALL=es_ES.UTF-8 wait "Java Exception" $(picture java_exception_es) press 1 gone

@@ -13,6 +13,9 @@
 //   browse-cancel     presses Browse and cancels the folder browser
 //   press ID          clicks the button ID
 //   key VK            presses and releases the virtual key VK (decimal)
+//   type VK           brings the dialog to the front and types the virtual key
+//                     VK (decimal) as keyboard input, which the dialog's own
+//                     thread sees pressed
 //   resize W H        makes the dialog W x H pixels large
 //   size ID           prints "size ID: <width> <height>" of the control
 //   close             chooses Close from the window menu
@@ -262,6 +265,15 @@ int main(int argc, char** argv) {
       const auto key = static_cast<WPARAM>(std::atoi(argument.c_str()));
       PostMessageA(dialog, WM_KEYDOWN, key, 1);
       PostMessageA(dialog, WM_KEYUP, key, 0xC0000001);
+      ++i;
+    } else if (step == "type") {
+      SetForegroundWindow(dialog);
+      Sleep(300);
+      INPUT keys[2] = {};
+      keys[0].type = keys[1].type = INPUT_KEYBOARD;
+      keys[0].ki.wVk = keys[1].ki.wVk = static_cast<WORD>(std::atoi(argument.c_str()));
+      keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
+      done = SendInput(2, keys, sizeof keys[0]) == 2;
       ++i;
     } else if (step == "resize") {
       done = i + 2 < steps.size() &&
