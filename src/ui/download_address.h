@@ -3,4 +3,4 @@
 // same text and the resource compiler reads only the preprocessor's words.
 #pragma once
 
-#define LAUNCHER_DOWNLOAD_ADDRESS "https://java.com/"
+#define LAUNCHER_DOWNLOAD_ADDRESS "https://www.java.com/download/"

@@ -44,7 +44,7 @@ show_details() {
 }
 
 message='The Java Runtime Environment (JRE) was not found. Please  download and install a JRE (minimum version 1.6) from:'
-link=$'\e]8;;https://java.com/\e\\https://java.com/\e]8;;\e\\'
+link=$'\e]8;;https://www.java.com/download/\e\\https://www.java.com/download/\e]8;;\e\\'
 prompt='Java runtime folder (empty input cancels): '
 
 prepare pick
@@ -80,7 +80,7 @@ prepare script
 status=$?
 transcript="$(cat "$app/stderr")"
 check "without a terminal: the message and the plain address on standard error, exit -1" '[ $status -eq 255 ] &&
-  lines_are "$transcript" "$message" "https://java.com/" && [ ! -s "$app/stdout" ] &&
+  lines_are "$transcript" "$message" "https://www.java.com/download/" && [ ! -s "$app/stdout" ] &&
   [ ! -e "$app/fresh" ]'
 
 # The failure check's question, with the runtime configured.

@@ -95,7 +95,7 @@ configure 'Minimum Version=1.5'
 session wait "JRE Not Found" text 203 text 205 enabled 1 press 2 gone
 check "minimum 1.5: message, address, OK disabled; Cancel ends with -1" '[ "$status" = 255 ] &&
   has "$driven" "text 203: $found (minimum version 1.5) from:" &&
-  has "$driven" "text 205: https://java.com/" && has "$driven" "enabled 1: no"'
+  has "$driven" "text 205: https://www.java.com/download/" && has "$driven" "enabled 1: no"'
 
 configure 'JVM Type=server'
 session wait "JRE Not Found" text 203 browse "$jre" enabled 1 key 13 key 27 gone
@@ -164,7 +164,7 @@ configure 'Minimum Version=1.6'
 status=$?
 err="$(tr -d '\r' <"$work/stderr")"
 check "no display: the message and the address on standard error, exit -1" '[ "$status" -eq 255 ] &&
-  has "$err" "$found (minimum version 1.6) from:" && has "$err" "https://java.com/"'
+  has "$err" "$found (minimum version 1.6) from:" && has "$err" "https://www.java.com/download/"'
 
 convert_pictures
 check "a picture of each dialog in each language" '(for name in missing_runtime java_exception; do

@@ -1,5 +1,6 @@
 #include "fakes/fake_ui.h"
 
+#include "ui/exception_dialog.h"
 #include "ui/missing_runtime_dialog.h"
 
 namespace launcher {
@@ -27,10 +28,9 @@ int MissingRuntimeDialog::showModal() {
   return ui.pressOk && okEnabled ? 1 : 2;
 }
 
-UncaughtExceptionChoice askAboutUncaughtException(const std::string& stackTrace,
+UncaughtExceptionChoice askAboutUncaughtException(const std::string& /*stackTrace*/,
                                                   bool /*serviceMode*/) {
-  fake::ui().askedTraces.push_back(stackTrace);
-  return fake::ui().exceptionAnswer;
+  return UncaughtExceptionChoice::Ignore;
 }
 
 }  // namespace launcher

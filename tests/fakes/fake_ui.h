@@ -1,7 +1,7 @@
 // A scripted stand-in for the launcher's dialogs in unit tests of the core:
 // the missing-runtime dialog picks the scripted folders through the real
-// folder check and ends as scripted; the failure check's question answers
-// as scripted.
+// folder check and ends as scripted; the failure check's question, which
+// only the Java thread asks, answers Ignore.
 //
 //   fake::resetUi();
 //   fake::ui().picks = {"D:\\jre"};
@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "core/jvm_type.h"
-#include "ui/exception_dialog.h"
 
 namespace launcher::fake {
 
@@ -25,9 +24,6 @@ struct Ui {
   int dialogsShown = 0;
   std::string shownMessage;
   JvmType shownJvmType = JvmType::Default;
-
-  UncaughtExceptionChoice exceptionAnswer = UncaughtExceptionChoice::Ignore;
-  std::vector<std::string> askedTraces;
 };
 
 Ui& ui();
