@@ -92,8 +92,9 @@ found='The Java Runtime Environment (JRE) was not found. Please  download and in
 # The message for several version windows and JVM types, and the three ways
 # of saying no, none of which writes anything.
 configure 'Minimum Version=1.5'
-session wait "JRE Not Found" text 203 text 205 enabled 1 press 2 gone
-check "minimum 1.5: message, address, OK disabled; Cancel ends with -1" '[ "$status" = 255 ] &&
+session wait "JRE Not Found" text 203 text 205 enabled 1 placement press 2 gone
+check "minimum 1.5: message, address, OK disabled, centred on the screen; Cancel ends with -1" '[ "$status" = 255 ] &&
+  has "$driven" "placement: centred" &&
   has "$driven" "text 203: $found (minimum version 1.5) from:" &&
   has "$driven" "text 205: https://www.java.com/download/" && has "$driven" "enabled 1: no"'
 

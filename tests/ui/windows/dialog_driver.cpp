@@ -18,6 +18,8 @@
 //                     thread sees pressed
 //   resize W H        makes the dialog W x H pixels large
 //   size ID           prints "size ID: <width> <height>" of the control
+//   placement         prints "placement: centred" when the dialog stands in
+//                     the middle of the work area, else its rectangle
 //   close             chooses Close from the window menu
 //   shot FILE         writes a picture of the dialog as it is on the screen
 //                     to FILE (a 32-bit BMP)
@@ -287,6 +289,19 @@ int main(int argc, char** argv) {
       std::printf("size %s: %ld %ld\n", argument.c_str(), rect.right - rect.left,
                   rect.bottom - rect.top);
       ++i;
+    } else if (step == "placement") {
+      RECT rect{};
+      RECT work{};
+      GetWindowRect(dialog, &rect);
+      SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+      const long dx = (rect.left + rect.right) - (work.left + work.right);
+      const long dy = (rect.top + rect.bottom) - (work.top + work.bottom);
+      if (dx >= -2 && dx <= 2 && dy >= -2 && dy <= 2) {
+        std::printf("placement: centred\n");
+      } else {
+        std::printf("placement: %ld %ld %ld %ld in %ld %ld %ld %ld\n", rect.left, rect.top,
+                    rect.right, rect.bottom, work.left, work.top, work.right, work.bottom);
+      }
     } else if (step == "close") {
       PostMessageA(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
     } else if (step == "shot") {
