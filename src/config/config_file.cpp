@@ -32,6 +32,20 @@ std::string perUserFileName(const std::string& modulePath) {
   return name + ".ini";
 }
 
+// Creates `folder` and those of its parents that are missing, outermost
+// first. A fresh account may have no per-user base folder yet (Linux's
+// ~/.config is made by the first program that writes there).
+void createMissingFolders(const std::string& folder) {
+  if (folder.empty() || platform::fileExists(folder)) {
+    return;
+  }
+  const std::size_t separator = platform::findLastSingleByte(folder, platform::kDirSeparator);
+  if (separator != std::string::npos && separator > 0) {
+    createMissingFolders(folder.substr(0, separator));
+  }
+  platform::createDirectory(folder);
+}
+
 }  // namespace
 
 bool getModulePath(std::string& path) {
@@ -62,6 +76,9 @@ std::string getPerUserConfigPath(const LauncherContext& context, bool createFold
     return {};
   }
   const char separator = platform::kDirSeparator;
+  if (createFolders) {
+    createMissingFolders(base);
+  }
   std::string path = base + separator + withoutFolderNameCharacters(context.productName);
   if (createFolders) {
     platform::createDirectory(path);

@@ -21,8 +21,9 @@ bool getConfigFilePath(std::string& path);
 // The per-user configuration file: base folder, product name without the
 // characters a folder name cannot hold, product code, and the executable's
 // name with ".ini". Empty when the executable path cannot be had or there is
-// no base folder. With `createFolders` the two product folders are created
-// on the way.
+// no base folder. With `createFolders` the folders are created on the way:
+// the base folder with its parents when it is missing, and the two product
+// folders.
 std::string getPerUserConfigPath(const LauncherContext& context, bool createFolders);
 
 bool isNtPlatform();

@@ -65,7 +65,7 @@ bool LauncherContext::askForRuntime() {
   if (dialog.showModal() != 1) {
     return false;
   }
-  jvmLibraryPath = dialog.chosenJvmLibrary;
+  jvmLibraryPath = dialog.chosenJvmLibrary();
   std::string configPath;
   if (getConfigFilePath(configPath)) {
     const std::string target =
@@ -74,7 +74,7 @@ bool LauncherContext::askForRuntime() {
     // file is shared by every user of the machine.
     if (!target.empty()) {
       platform::writeProfileString(target, keys::kJrePath.section, keys::kJrePath.name,
-                                   dialog.chosenFolder);
+                                   dialog.chosenFolder());
       if (configFile) {
         configFile->forget();
       }

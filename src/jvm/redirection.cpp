@@ -3,6 +3,7 @@
 #include "core/launcher_context.h"
 #include "jvm/java_strings.h"
 #include "platform/files.h"
+#include "ui/exception_dialog.h"
 
 namespace launcher {
 
@@ -126,10 +127,11 @@ std::string captureStackTrace(JNIEnv* env, jthrowable throwable) {
   return characters.get();
 }
 
-// Until the exception dialog exists, the check answers as its Ignore button
-// does: the stack trace is captured and the program goes on.
 void runFailureCheck(LauncherContext& context, jthrowable throwable) {
-  (void)captureStackTrace(context.jniEnv, throwable);
+  const std::string stackTrace = captureStackTrace(context.jniEnv, throwable);
+  if (askAboutUncaughtException(stackTrace, context.serviceMode) == UncaughtExceptionChoice::Stop) {
+    requestJavaExit(context.jniEnv);
+  }
 }
 
 void requestJavaExit(JNIEnv* env) {

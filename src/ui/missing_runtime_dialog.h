@@ -1,5 +1,8 @@
 // The dialog that tells the user no fitting runtime was found and lets them
-// pick a runtime folder.
+// pick a runtime folder: a window on Windows, a prompt on a Linux terminal.
+//
+//   MissingRuntimeDialog dialog(composeMissingRuntimeMessage(context), context.jvmType);
+//   if (dialog.showModal() == 1) { use(dialog.chosenJvmLibrary(), dialog.chosenFolder()); }
 #pragma once
 
 #include <string>
@@ -8,7 +11,12 @@
 
 namespace launcher {
 
+struct JavaVersion;
 struct LauncherContext;
+
+// What the configured version window asks for: "latest version", "minimum
+// version 1.5", "version between 1.5.0.10 and 1.6", ...
+std::string requirementText(const JavaVersion& minimum, const JavaVersion& maximum);
 
 // Message 206 (server VM) or 207, filled with the version requirement made
 // from the configured window.
@@ -16,19 +24,30 @@ std::string composeMissingRuntimeMessage(const LauncherContext& context);
 
 class MissingRuntimeDialog {
 public:
-  MissingRuntimeDialog(std::string message, JvmType jvmType)
-      : message_(std::move(message)), jvmType_(jvmType) {}
+  MissingRuntimeDialog(std::string messageText, JvmType jvmType)
+      : messageText_(std::move(messageText)), jvmType_(jvmType) {}
 
-  // 1 for OK; after OK `chosenFolder` (ending in a separator) and
-  // `chosenJvmLibrary` are set.
+  // Shows the dialog, owned by the thread's active window if there is one.
+  // 1 for OK, after which `chosenFolder` and `chosenJvmLibrary` are set; 2
+  // for Cancel. A dialog that cannot be shown, or that nobody can answer,
+  // counts as Cancel.
   int showModal();
 
-  std::string chosenFolder;
-  std::string chosenJvmLibrary;
+  // Takes `folder` as the runtime home the user picked: the folder (with a
+  // separator appended when it lacks one) and the VM library in it that fits
+  // the JVM type. True when there is such a library.
+  bool pickFolder(const std::string& folder);
+
+  const std::string& messageText() const { return messageText_; }
+  JvmType jvmType() const { return jvmType_; }
+  const std::string& chosenFolder() const { return chosenFolder_; }
+  const std::string& chosenJvmLibrary() const { return chosenJvmLibrary_; }
 
 private:
-  std::string message_;
-  [[maybe_unused]] JvmType jvmType_;
+  std::string messageText_;
+  JvmType jvmType_;
+  std::string chosenFolder_;
+  std::string chosenJvmLibrary_;
 };
 
 }  // namespace launcher

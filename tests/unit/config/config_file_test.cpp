@@ -69,9 +69,23 @@ TEST_F(ConfigFileTest, PerUserPathCreatesTheTwoProductFoldersWhenAsked) {
   context.productName = "App";
   context.productCode = "{1}";
   fake::state().perUserBase = "D:\\Roaming";
+  fake::state().existingFiles = {"D:\\Roaming"};
   EXPECT_EQ(getPerUserConfigPath(context, true), "D:\\Roaming\\App\\{1}\\tool.ini");
   EXPECT_EQ(fake::state().createdDirectories,
             (std::vector<std::string>{"D:\\Roaming\\App", "D:\\Roaming\\App\\{1}"}));
+}
+
+TEST_F(ConfigFileTest, PerUserPathCreatesAMissingBaseFolderWithItsMissingParentsFirst) {
+  LauncherContext context;
+  context.productName = "App";
+  context.productCode = "{1}";
+  fake::state().perUserBase = "D:\\Users\\u\\Roaming";
+  fake::state().existingFiles = {"D:\\Users"};
+  EXPECT_EQ(getPerUserConfigPath(context, true), "D:\\Users\\u\\Roaming\\App\\{1}\\tool.ini");
+  EXPECT_EQ(
+      fake::state().createdDirectories,
+      (std::vector<std::string>{"D:\\Users\\u", "D:\\Users\\u\\Roaming",
+                                "D:\\Users\\u\\Roaming\\App", "D:\\Users\\u\\Roaming\\App\\{1}"}));
 }
 
 TEST_F(ConfigFileTest, ReadSettingGrowsItsBufferUntilTheValueFits) {

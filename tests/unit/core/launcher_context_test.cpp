@@ -7,13 +7,17 @@
 
 #include "config/configuration.h"
 #include "fakes/fake_platform.h"
+#include "fakes/fake_ui.h"
 
 namespace launcher {
 namespace {
 
 class LauncherContextTest : public testing::Test {
 protected:
-  void SetUp() override { fake::reset(); }
+  void SetUp() override {
+    fake::reset();
+    fake::resetUi();
+  }
 
   bool initialize(LauncherContext& context) {
     testing::internal::CaptureStdout();
@@ -74,6 +78,66 @@ TEST_F(LauncherContextTest, NoRuntimeAndACancelledDialogFailSilently) {
   EXPECT_EQ(output, "");
   EXPECT_TRUE(context.jvmLibraryPath.empty());
   EXPECT_TRUE(fake::state().writes.empty());
+}
+
+TEST_F(LauncherContextTest, APickedRuntimeIsUsedAtOnceAndRememberedWithItsSeparator) {
+  struct Case {
+    const char* name;
+    bool ntPlatform;
+    std::vector<std::string> picks;
+    bool pressOk;
+    const char* writtenTo;  // nullptr: nothing is written and the start fails
+  };
+  const char* perUser = "C:\\Users\\u\\AppData\\Roaming\\My App\\{1}\\tool.ini";
+  const Case cases[] = {
+      {"NT platform: the per-user file", true, {"D:\\jre6"}, true, perUser},
+      {"other platforms: the launcher's own file", false, {"D:\\jre6"}, true, "C:\\App\\tool.ini"},
+      {"a fitting pick, then Cancel", true, {"D:\\jre6"}, false, nullptr},
+      {"a fitting pick, then an unfit one leaves OK disabled",
+       true,
+       {"D:\\jre6", "E:\\"},
+       true,
+       nullptr},
+  };
+  for (const Case& c : cases) {
+    fake::reset();
+    fake::resetUi();
+    fake::setIni("C:\\App\\tool.ini", kRuntimeSection, "Main Class", "Main");
+    fake::setIni("C:\\App\\tool.ini", kProductSection, "Product Name", "My: App");
+    fake::setIni("C:\\App\\tool.ini", kProductSection, "Product Code", "{1}");
+    fake::state().ntPlatform = c.ntPlatform;
+    fake::state().existingFiles = {"D:\\jre6\\bin\\client\\jvm.dll"};
+    fake::ui().picks = c.picks;
+    fake::ui().pressOk = c.pressOk;
+    LauncherContext context;
+    EXPECT_EQ(initialize(context), c.writtenTo != nullptr) << c.name;
+    EXPECT_EQ(fake::ui().dialogsShown, 1) << c.name;
+    EXPECT_EQ(output, "") << c.name;
+    if (c.writtenTo == nullptr) {
+      EXPECT_TRUE(fake::state().writes.empty()) << c.name;
+      continue;
+    }
+    EXPECT_EQ(context.jvmLibraryPath, "D:\\jre6\\bin\\client\\jvm.dll") << c.name;
+    ASSERT_EQ(fake::state().writes.size(), 1u) << c.name;
+    const fake::ProfileWrite& write = fake::state().writes[0];
+    EXPECT_EQ(write.file, c.writtenTo) << c.name;
+    EXPECT_EQ(write.section, "Java Runtime Environment") << c.name;
+    EXPECT_EQ(write.key, "JRE Path") << c.name;
+    EXPECT_EQ(write.value, "D:\\jre6\\") << c.name;
+  }
+}
+
+TEST_F(LauncherContextTest, TheDialogTellsWhichRuntimeTheConfigurationAsksFor) {
+  fake::setIni("C:\\App\\tool.ini", kRuntimeSection, "Main Class", "Main");
+  fake::setIni("C:\\App\\tool.ini", kRuntimeSection, "Minimum Version", "1.5.0_10");
+  fake::setIni("C:\\App\\tool.ini", kRuntimeSection, "Maximum Version", "1.6");
+  fake::setIni("C:\\App\\tool.ini", kRuntimeSection, "JVM Type", "server");
+  LauncherContext context;
+  EXPECT_FALSE(initialize(context));
+  EXPECT_EQ(fake::ui().shownJvmType, JvmType::Server);
+  EXPECT_EQ(fake::ui().shownMessage,
+            "The Java Runtime Environment (JRE) was not found. Please  download and install a JRE "
+            "with a server JVM (version between 1.5.0.10 and 1.6) from:");
 }
 
 TEST_F(LauncherContextTest, RuntimeSourcesAreTriedInOrderUntilOneHoldsAFittingLibrary) {

@@ -1,0 +1,67 @@
+// The missing-runtime dialog on a Linux terminal: the message and the
+// download address, then a prompt for a runtime folder that accepts only a
+// folder holding a fitting VM library.
+#include "ui/missing_runtime_dialog.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "core/messages.h"
+#include "ui/download_address.h"
+#include "ui/posix/terminal.h"
+
+namespace launcher {
+
+namespace {
+
+// The folder the user means, as an absolute path: the remembered "JRE Path"
+// must not depend on where the launcher is started next time. A leading "~"
+// stands for the home folder, as in the shell the user is used to.
+std::string absoluteFolder(const std::string& typed) {
+  if (typed.empty() || typed[0] == '/') {
+    return typed;
+  }
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && home[0] != '\0' && (typed == "~" || typed.compare(0, 2, "~/") == 0)) {
+    return home + typed.substr(1);
+  }
+  char* current = getcwd(nullptr, 0);
+  if (current == nullptr) {
+    return typed;
+  }
+  std::string folder = current;
+  std::free(current);
+  return folder + (folder.back() == '/' ? "" : "/") + typed;
+}
+
+}  // namespace
+
+int MissingRuntimeDialog::showModal() {
+  // The message comes first in every case, so that a start from a script or
+  // a desktop file never fails without a word.
+  const std::string address = LAUNCHER_DOWNLOAD_ADDRESS;
+  terminal::write(messageText() + "\n" +
+                  (terminal::showsEscapes() ? terminal::hyperlink(address) : address) + "\n");
+  if (!terminal::canAsk()) {
+    return 2;
+  }
+  for (;;) {
+    terminal::write(loadMessage(MessageId::RuntimeFolderPrompt));
+    std::string line;
+    if (!terminal::readLine(line)) {
+      terminal::write("\n");
+      return 2;
+    }
+    const std::string folder = absoluteFolder(terminal::trimmed(line));
+    if (folder.empty()) {
+      return 2;
+    }
+    if (pickFolder(folder)) {
+      return 1;
+    }
+    terminal::write(formatText(loadMessage(MessageId::RuntimeFolderUnfit), folder.c_str()) + "\n");
+  }
+}
+
+}  // namespace launcher

@@ -1,0 +1,36 @@
+#include "fakes/fake_ui.h"
+
+#include "ui/exception_dialog.h"
+#include "ui/missing_runtime_dialog.h"
+
+namespace launcher {
+
+namespace fake {
+
+Ui& ui() {
+  static Ui state;
+  return state;
+}
+
+void resetUi() { ui() = Ui{}; }
+
+}  // namespace fake
+
+int MissingRuntimeDialog::showModal() {
+  fake::Ui& ui = fake::ui();
+  ++ui.dialogsShown;
+  ui.shownMessage = messageText();
+  ui.shownJvmType = jvmType();
+  bool okEnabled = false;
+  for (const std::string& folder : ui.picks) {
+    okEnabled = pickFolder(folder);
+  }
+  return ui.pressOk && okEnabled ? 1 : 2;
+}
+
+UncaughtExceptionChoice askAboutUncaughtException(const std::string& /*stackTrace*/,
+                                                  bool /*serviceMode*/) {
+  return UncaughtExceptionChoice::Ignore;
+}
+
+}  // namespace launcher

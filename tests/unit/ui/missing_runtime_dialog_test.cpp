@@ -1,0 +1,105 @@
+#include "ui/missing_runtime_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/launcher_context.h"
+#include "fakes/fake_platform.h"
+#include "runtime/java_version.h"
+
+namespace launcher {
+namespace {
+
+class MissingRuntimeDialogTest : public testing::Test {
+protected:
+  void SetUp() override { fake::reset(); }
+};
+
+JavaVersion bound(const char* text, std::int32_t filler) {
+  JavaVersion version;
+  if (text[0] == '\0') {
+    return filler == 0 ? JavaVersion::openLowerBound() : JavaVersion::openUpperBound();
+  }
+  version.parse(text, filler);
+  return version;
+}
+
+TEST_F(MissingRuntimeDialogTest, RequirementTextNamesTheConfiguredWindow) {
+  struct Case {
+    const char* minimum;  // empty: open
+    const char* maximum;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"", "", "latest version"},
+      {"", "1.6", "maximum version 1.6"},
+      {"1.5", "", "minimum version 1.5"},
+      {"1.6", "1.6", "version 1.6 is required"},
+      {"1.6.0_10", "1.6.0_10", "version 1.6.0.10 is required"},
+      {"1.6", "1.6.1", "version between 1.6 and 1.6.1"},
+      {"1.5.0_10", "1.6", "version between 1.5.0.10 and 1.6"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(requirementText(bound(c.minimum, 0), bound(c.maximum, JavaVersion::kOpenFiller)),
+              c.expected)
+        << c.minimum << " to " << c.maximum;
+  }
+  // An all-zero maximum, as an unconfigured one reads, counts as open.
+  EXPECT_EQ(requirementText(bound("1.5", 0), JavaVersion{}), "minimum version 1.5");
+}
+
+TEST_F(MissingRuntimeDialogTest, MessageAsksForAServerVmOnlyForAPlainServerRequest) {
+  LauncherContext context;
+  context.minimumVersion = JavaVersion::openLowerBound();
+  context.maximumVersion = JavaVersion::openUpperBound();
+  context.jvmType = JvmType::Server;
+  EXPECT_EQ(composeMissingRuntimeMessage(context),
+            "The Java Runtime Environment (JRE) was not found. Please  download and install a JRE "
+            "with a server JVM (latest version) from:");
+  context.jvmType = JvmType::FavorServer;
+  context.minimumVersion = bound("1.5", 0);
+  EXPECT_EQ(composeMissingRuntimeMessage(context),
+            "The Java Runtime Environment (JRE) was not found. Please  download and install a JRE "
+            "(minimum version 1.5) from:");
+  fake::state().language = fake::Language::German;
+  EXPECT_EQ(composeMissingRuntimeMessage(context),
+            "Die Java Runtime Environment (JRE) wurde nicht gefunden. Bitte downloaden und "
+            "installieren Sie eine JRE (minimum Version 1.5) von:");
+}
+
+TEST_F(MissingRuntimeDialogTest, APickIsAcceptedOnlyWithALibraryOfTheWantedType) {
+  struct Case {
+    const char* picked;
+    JvmType type;
+    const char* folder;
+    const char* library;  // empty: OK stays disabled
+  };
+  fake::state().existingFiles = {"C:\\Program Files\\Java\\jre6\\bin\\client\\jvm.dll",
+                                 "D:\\bin\\server\\jvm.dll"};
+  const Case cases[] = {
+      {"C:\\Program Files\\Java\\jre6", JvmType::Default, "C:\\Program Files\\Java\\jre6\\",
+       "C:\\Program Files\\Java\\jre6\\bin\\client\\jvm.dll"},
+      {"C:\\Program Files\\Java\\jre6", JvmType::Server, "C:\\Program Files\\Java\\jre6\\", ""},
+      {"D:\\", JvmType::Server, "D:\\", "D:\\bin\\server\\jvm.dll"},
+      {"C:\\Program Files\\Java", JvmType::Default, "C:\\Program Files\\Java\\", ""},
+  };
+  for (const Case& c : cases) {
+    MissingRuntimeDialog dialog("message", c.type);
+    EXPECT_EQ(dialog.pickFolder(c.picked), c.library[0] != '\0') << c.picked;
+    EXPECT_EQ(dialog.chosenFolder(), c.folder) << c.picked;
+    EXPECT_EQ(dialog.chosenJvmLibrary(), c.library) << c.picked;
+  }
+}
+
+TEST_F(MissingRuntimeDialogTest, EachPickReplacesThePreviousOne) {
+  fake::state().existingFiles = {"D:\\jre\\bin\\client\\jvm.dll"};
+  MissingRuntimeDialog dialog("message", JvmType::Default);
+  EXPECT_TRUE(dialog.pickFolder("D:\\jre"));
+  EXPECT_FALSE(dialog.pickFolder("E:\\empty\\"));
+  EXPECT_EQ(dialog.chosenFolder(), "E:\\empty\\");
+  EXPECT_EQ(dialog.chosenJvmLibrary(), "");
+}
+
+}  // namespace
+}  // namespace launcher
