@@ -1,5 +1,10 @@
 #include "ui/windows/hyperlink_control.h"
 
+#include <memory>
+#include <type_traits>
+
+#include "ui/link_color.h"
+
 #include <commctrl.h>
 #include <shellapi.h>
 #include <windowsx.h>
@@ -207,11 +212,13 @@ void HyperlinkControl::registerTool() {
 void HyperlinkControl::readLinkColors() {
   // Read access is all the launcher needs: asking for more would lose the
   // user's colours where the key may only be read.
-  HKEY key = nullptr;
+  HKEY opened = nullptr;
   if (RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Microsoft\\Internet Explorer\\Settings", 0,
-                    KEY_READ, &key) != ERROR_SUCCESS) {
+                    KEY_READ, &opened) != ERROR_SUCCESS) {
     return;
   }
+  const std::unique_ptr<std::remove_pointer_t<HKEY>, decltype(&RegCloseKey)> key(opened,
+                                                                                 RegCloseKey);
   const struct {
     const char* name;
     COLORREF* color;
@@ -222,40 +229,15 @@ void HyperlinkControl::readLinkColors() {
     char buffer[12] = {};
     DWORD size = sizeof buffer;
     DWORD type = 0;
-    if (RegQueryValueExA(key, value.name, nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size) ==
-            ERROR_SUCCESS &&
+    if (RegQueryValueExA(key.get(), value.name, nullptr, &type, reinterpret_cast<BYTE*>(buffer),
+                         &size) == ERROR_SUCCESS &&
         (type == REG_SZ || type == REG_EXPAND_SZ) && size > 0 && buffer[size - 1] == '\0') {
-      parseColor(buffer, *value.color);
+      std::uint32_t color = 0;
+      if (parseLinkColor(buffer, color)) {
+        *value.color = color;
+      }
     }
   }
-  RegCloseKey(key);
-}
-
-bool HyperlinkControl::parseColor(std::string text, COLORREF& color) {
-  long numbers[3] = {};
-  char* position = text.data();
-  for (int i = 0; i < 2; ++i) {
-    char* comma = position;
-    while (*comma != '\0' && *comma != ',') {
-      comma = CharNextA(comma);
-    }
-    if (*comma != ',') {
-      return false;
-    }
-    *comma = '\0';
-    numbers[i] = std::strtol(position, nullptr, 10);
-    if (numbers[i] == -1) {
-      return false;
-    }
-    position = comma + 1;
-  }
-  if (*position == '\0') {
-    return false;
-  }
-  // Reading stops at the first character that is not part of a number.
-  numbers[2] = std::strtol(position, nullptr, 10);
-  color = RGB(numbers[0] & 0xFF, numbers[1] & 0xFF, numbers[2] & 0xFF);
-  return true;
 }
 
 void HyperlinkControl::paint(HDC dc) {

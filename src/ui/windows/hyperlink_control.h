@@ -29,11 +29,6 @@ public:
   // when the window procedure cannot be replaced.
   bool attach(HWND window);
 
-  // Reads a colour value of the browser settings, "R,G,B" in decimal; false
-  // for a value that does not have that form. Each number keeps its low
-  // eight bits, so 300 gives 44.
-  static bool parseColor(std::string text, COLORREF& color);
-
   HWND window() const { return window_; }
   HWND tooltip() const { return tooltip_; }
   HCURSOR handCursor() const { return handCursor_.get(); }
