@@ -164,9 +164,13 @@ void* findSymbol(void* handle, const char* name, LoadError& error) {
 }
 
 // Threads and shared memory are not scripted: unit tests of the core start
-// neither, so these only keep the ownership types linkable.
+// neither, so these only keep the ownership types linkable. A thread start
+// is counted and fails.
 Thread::~Thread() = default;
-bool Thread::start(Entry /*entry*/, void* /*argument*/, std::size_t /*stackSize*/) { return false; }
+bool Thread::start(Entry /*entry*/, void* /*argument*/, std::size_t /*stackSize*/) {
+  ++fake::state().threadStarts;
+  return false;
+}
 int Thread::join() { return -1; }
 void SharedMemory::release() {}
 

@@ -53,6 +53,7 @@ struct Platform {
   int loadLibraryError = 0;                     // non-zero: loading fails with this code
   std::set<std::string> missingSymbols;
   std::vector<std::pair<std::string, int>> profileReads;  // key, buffer size
+  int threadStarts = 0;  // threads the core asked for; none is started
 };
 
 Platform& state();

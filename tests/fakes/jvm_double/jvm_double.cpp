@@ -25,6 +25,9 @@
 //                       System.out and System.err
 //   detach_result=N     what DetachCurrentThread returns (0)
 //
+// The keys of service mode, and where a service finds its log and script,
+// are described in the section "Service mode" below.
+//
 // A call the launcher is not expected to make, or one that breaks a JNI rule
 // (a call with an exception pending, an env used on another thread, a
 // deleted local reference used), is logged as a FAULT and ends the process
@@ -87,8 +90,37 @@ std::string environmentVariable(const char* name) {
   return value;
 }
 
+// ---------------------------------------------------------------------------
+// Service mode: the log and the script
+//
+// A service's environment comes from the service control manager, not from
+// the test that started the service. When JVM_DOUBLE_LOG or
+// JVM_DOUBLE_SCRIPT is not set, the double takes jvm_double.log and
+// jvm_double.script from its own folder, each only when it exists there.
+
+std::string serviceFileBesideLibrary(const char* name) {
+  HMODULE self = nullptr;
+  char path[MAX_PATH];
+  if (!GetModuleHandleExA(
+          GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+          reinterpret_cast<LPCSTR>(&serviceFileBesideLibrary), &self) ||
+      GetModuleFileNameA(self, path, MAX_PATH) == 0) {
+    return {};
+  }
+  std::string file = path;
+  file = file.substr(0, file.rfind('\\') + 1) + name;
+  return GetFileAttributesA(file.c_str()) == INVALID_FILE_ATTRIBUTES ? std::string() : file;
+}
+
+std::string logOrScriptPath(const char* variable, const char* serviceFile) {
+  const std::string path = environmentVariable(variable);
+  return path.empty() ? serviceFileBesideLibrary(serviceFile) : path;
+}
+
+// ---------------------------------------------------------------------------
+
 HANDLE openLog() {
-  const std::string path = environmentVariable("JVM_DOUBLE_LOG");
+  const std::string path = logOrScriptPath("JVM_DOUBLE_LOG", "jvm_double.log");
   if (path.empty()) {
     return INVALID_HANDLE_VALUE;
   }
@@ -120,7 +152,7 @@ void record(const std::string& line) {
 
 std::map<std::string, std::string> readScript() {
   std::map<std::string, std::string> settings;
-  const std::string path = environmentVariable("JVM_DOUBLE_SCRIPT");
+  const std::string path = logOrScriptPath("JVM_DOUBLE_SCRIPT", "jvm_double.script");
   FILE* file = path.empty() ? nullptr : std::fopen(path.c_str(), "rb");
   if (file == nullptr) {
     return settings;
@@ -409,6 +441,67 @@ std::string describe(const Object* throwable) {
 }
 
 // ---------------------------------------------------------------------------
+// Service mode: stop() and a main that waits for it
+//
+//   service_stop=present|missing|throw
+//                       whether the application classes have a static
+//                       stop()V (missing), and what it does: it releases a
+//                       waiting main, or throws without releasing it
+//   service_main=wait_for_stop|wait_for_stop:MS
+//                       main waits until stop() is called, at most MS ms
+//   service_create_delay=MS
+//                       JNI_CreateJavaVM sleeps first, so that a stop can
+//                       come before the VM exists
+//
+// Log lines: "stop of CLASS", "service main waits for stop", "service main
+// ends after stop" or "service main ends by itself".
+
+std::vector<Method*> stopMethods;
+
+// Manual-reset: a stop that comes before main waits still releases it.
+HANDLE serviceStopEvent() {
+  static const HANDLE event = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  return event;
+}
+
+const Method* findServiceStop(const std::string& className, const std::string& name,
+                              const std::string& signature, bool isStatic) {
+  if (!isStatic || name != "stop" || signature != "()V" || !applicationClassExists(className) ||
+      setting("service_stop", "missing") == "missing") {
+    return nullptr;
+  }
+  Lock lock;
+  stopMethods.push_back(new Method{className, name, signature, true});
+  return stopMethods.back();
+}
+
+void runServiceStop(Env* env, const Method* method) {
+  record("stop of " + escape(method->className));
+  if (setting("service_stop", "missing") == "throw") {
+    env->pending = newThrowable("java/lang/IllegalStateException", "thrown by stop");
+    return;
+  }
+  SetEvent(serviceStopEvent());
+}
+
+void serviceMainWaits() {
+  const std::string action = setting("service_main", "");
+  if (action.empty()) {
+    return;
+  }
+  if (action.compare(0, 13, "wait_for_stop") != 0) {
+    fail("unknown service_main " + action);
+  }
+  const DWORD limit =
+      action.size() > 14 ? std::strtoul(action.c_str() + 14, nullptr, 10) : INFINITE;
+  record("service main waits for stop");
+  const bool stopped = WaitForSingleObject(serviceStopEvent(), limit) == WAIT_OBJECT_0;
+  record(stopped ? "service main ends after stop" : "service main ends by itself");
+}
+
+void serviceCreateDelay() { Sleep(static_cast<DWORD>(numberSetting("service_create_delay", 0))); }
+
+// ---------------------------------------------------------------------------
 // Native interface
 
 Env* enter(JNIEnv* jni, const char* function, bool allowedWithPending = false) {
@@ -481,6 +574,9 @@ const Method* findMethod(const std::string& className, const std::string& name,
         method.isStatic == isStatic) {
       return &method;
     }
+  }
+  if (const Method* stop = findServiceStop(className, name, signature, isStatic)) {
+    return stop;
   }
   if (isStatic && name == "main" && signature == kMainSignature &&
       applicationClassExists(className)) {
@@ -612,6 +708,7 @@ void runMain(Env* env, const Method* method, Object* arguments) {
   }
   println(systemOut, "main runs");
   println(systemErr, "to System.err");
+  serviceMainWaits();
   const std::string action = setting("main", "return");
   if (action == "throw") {
     env->pending = newThrowable("java/lang/IllegalStateException", "thrown by main");
@@ -636,6 +733,10 @@ void JNICALL callStaticVoidMethodV(JNIEnv* jni, jclass clazz, jmethodID id, va_l
   const Method* method = methodOf(id, type, true, "CallStaticVoidMethod");
   if (method->name == "main") {
     runMain(env, method, deref(va_arg(arguments, jobject), "main"));
+    return;
+  }
+  if (method->name == "stop") {
+    runServiceStop(env, method);
     return;
   }
   if (method->name == "exit") {
@@ -860,6 +961,9 @@ jint JNICALL destroyJavaVm(JavaVM* /*vm*/) {
 
 jint attach(void** penv, const char* function) {
   record(function);
+  if (!vmCreated) {
+    fail(std::string(function) + " before the VM exists");
+  }
   Env* env = envOfThisThread();
   if (env == nullptr) {
     env = newEnv();
@@ -991,6 +1095,7 @@ JNIEXPORT jint JNICALL JNI_CreateJavaVM(JavaVM** pvm, void** penv, void* rawArgu
 #ifdef JVM_DOUBLE_WITH_HELPER
   record(std::string("helper ") + jvm_helper_name());
 #endif
+  serviceCreateDelay();
   const jint result = numberSetting("create_result", JNI_OK);
   if (result != JNI_OK) {
     record("JNI_CreateJavaVM returns " + std::to_string(result));
