@@ -4,7 +4,8 @@
     play_systemd.py [options] -- COMMAND [ARGS...]
 
 The command gets INVOCATION_ID and, unless --no-notify, NOTIFY_SOCKET naming a
-datagram socket this script reads. A signal (--signal, default TERM) goes to the
+datagram socket this script reads; with --no-service-manager it gets neither,
+as a program started from a shell. A signal (--signal, default TERM) goes to the
 command once READY=1 has arrived, or, with --after-line FILE:TEXT, once FILE
 holds a line starting with TEXT (the program's main has run). Prints one line per event, in
 the order they happen:
@@ -33,6 +34,7 @@ def main():
     parser.add_argument("--count", type=int, default=1, help="signals to send")
     parser.add_argument("--after-line", help="FILE:TEXT to wait for instead of READY=1")
     parser.add_argument("--no-notify", action="store_true")
+    parser.add_argument("--no-service-manager", action="store_true")
     parser.add_argument("--no-signal", action="store_true")
     parser.add_argument("--timeout", type=float, default=20.0)
     parser.add_argument("command", nargs=argparse.REMAINDER)
@@ -44,10 +46,13 @@ def main():
     address = os.path.join(folder, "notify")
     listener = socket.socket(socket.AF_UNIX, socket.SOCK_DGRAM)
     listener.bind(address)
-    environment = dict(os.environ, INVOCATION_ID="0123456789abcdef0123456789abcdef")
+    environment = dict(os.environ)
     environment.pop("NOTIFY_SOCKET", None)
-    if not options.no_notify:
-        environment["NOTIFY_SOCKET"] = address
+    environment.pop("INVOCATION_ID", None)
+    if not options.no_service_manager:
+        environment["INVOCATION_ID"] = "0123456789abcdef0123456789abcdef"
+        if not options.no_notify:
+            environment["NOTIFY_SOCKET"] = address
     # The command starts with the default disposition of every signal, as a
     # service does, even where this script's shell ignores SIGINT.
     process = subprocess.Popen(
