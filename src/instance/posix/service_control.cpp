@@ -14,8 +14,10 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "core/messages.h"
@@ -29,55 +31,51 @@ namespace {
 
 bool isSet(const char* value) { return value != nullptr && *value != '\0'; }
 
-// A datagram socket aimed at systemd's notification socket: a path, or a
-// name in the abstract namespace when it starts with "@". Without
-// $NOTIFY_SOCKET (a unit of a type other than notify) there is nobody to
-// tell, and every notification counts as delivered.
-class NotifyChannel {
+// The status handle says where notifications go: the notify socket's
+// descriptor plus one (0 stays "no handler registered"), or this value when
+// systemd wants none (a unit of a type other than notify: INVOCATION_ID is
+// set, NOTIFY_SOCKET is not), and every report counts as delivered.
+constexpr std::uintptr_t kNobodyToTell = UINTPTR_MAX;
+
+// A datagram socket connected to systemd's notification socket: a path, or
+// a name in the abstract namespace when it starts with "@".
+class NotifySocket {
 public:
-  explicit NotifyChannel(const char* address) : wanted_(isSet(address)) {
-    if (!wanted_) {
-      return;
-    }
+  explicit NotifySocket(const char* address) {
+    sockaddr_un target{};
     const std::size_t length = std::strlen(address);
-    if ((address[0] != '/' && address[0] != '@') || length >= sizeof address_.sun_path) {
+    if ((address[0] != '/' && address[0] != '@') || length >= sizeof target.sun_path) {
       return;
     }
-    address_.sun_family = AF_UNIX;
-    std::memcpy(address_.sun_path, address, length);
+    target.sun_family = AF_UNIX;
+    std::memcpy(target.sun_path, address, length);
     if (address[0] == '@') {
-      address_.sun_path[0] = '\0';
+      target.sun_path[0] = '\0';
     }
-    addressLength_ = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + length);
+    const auto targetLength = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + length);
     socket_ = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (socket_ >= 0 &&
+        connect(socket_, reinterpret_cast<const sockaddr*>(&target), targetLength) != 0) {
+      close(socket_);
+      socket_ = -1;
+    }
   }
-  ~NotifyChannel() {
+  ~NotifySocket() {
     if (socket_ >= 0) {
       close(socket_);
     }
   }
-  NotifyChannel(const NotifyChannel&) = delete;
-  NotifyChannel& operator=(const NotifyChannel&) = delete;
-  NotifyChannel(NotifyChannel&&) = delete;
-  NotifyChannel& operator=(NotifyChannel&&) = delete;
+  NotifySocket(const NotifySocket&) = delete;
+  NotifySocket& operator=(const NotifySocket&) = delete;
+  NotifySocket(NotifySocket&&) = delete;
+  NotifySocket& operator=(NotifySocket&&) = delete;
 
-  bool send(const std::string& message) const {
-    if (!wanted_ || message.empty()) {
-      return true;
-    }
-    if (socket_ < 0) {
-      return false;
-    }
-    const ssize_t sent = sendto(socket_, message.data(), message.size(), MSG_NOSIGNAL,
-                                reinterpret_cast<const sockaddr*>(&address_), addressLength_);
-    return sent == static_cast<ssize_t>(message.size());
+  std::uintptr_t statusHandle() const {
+    return socket_ < 0 ? 0 : static_cast<std::uintptr_t>(socket_) + 1;
   }
 
 private:
-  bool wanted_;
   int socket_ = -1;
-  sockaddr_un address_{};
-  socklen_t addressLength_ = 0;
 };
 
 std::string notificationFor(const ServiceStatus& status) {
@@ -111,8 +109,9 @@ int serviceThreadMain(void* argument) {
   runServiceMain(*service->state, {service->state->serviceName});
   service->ended = true;
   // Wakes the dispatcher from sigwait. A signal sent to one thread goes to
-  // no other, and the dispatcher keeps it pending until it waits again.
-  pthread_kill(service->dispatcher, SIGTERM);
+  // no other, and the dispatcher, which blocks it, keeps it pending until it
+  // waits again: it terminates nothing.
+  pthread_kill(service->dispatcher, SIGTERM);  // NOLINT(bugprone-bad-signal-to-kill-thread)
   return 0;
 }
 
@@ -125,7 +124,10 @@ void runDispatcher(ServiceState& state) {
   if (!isSet(notifySocket) && !isSet(std::getenv("INVOCATION_ID"))) {
     return;
   }
-  const NotifyChannel channel(notifySocket);
+  std::optional<NotifySocket> notify;
+  if (isSet(notifySocket)) {
+    notify.emplace(notifySocket);
+  }
 
   // The stop signals are blocked before any thread of the service exists,
   // so every thread the launcher starts from here on, the Java thread
@@ -133,7 +135,12 @@ void runDispatcher(ServiceState& state) {
   // threads for its shutdown handler, but the kernel hands a signal sent to
   // the process to the main thread first whenever that thread is waiting
   // for it, and this thread spends its time in sigwait. A signal that
-  // arrives before the VM exists stays pending until sigwait takes it.
+  // arrives before the VM exists stays pending until sigwait takes it. Only
+  // a second signal that comes in the moment this thread handles the first
+  // can reach a VM thread, and the VM then shuts down as java would. Once
+  // the service has stopped the signals stay blocked here, and the VM's
+  // handler takes them while the launcher waits for the program's last
+  // threads.
   sigset_t stopSignals;
   sigemptyset(&stopSignals);
   sigaddset(&stopSignals, SIGTERM);
@@ -141,7 +148,7 @@ void runDispatcher(ServiceState& state) {
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
   ServiceThread service{&state, pthread_self()};
-  state.statusHandle = reinterpret_cast<std::uintptr_t>(&channel);
+  state.statusHandle = notify ? notify->statusHandle() : kNobodyToTell;
   platform::Thread thread;
   if (thread.start(serviceThreadMain, &service, 0)) {
     for (;;) {
@@ -160,12 +167,24 @@ void runDispatcher(ServiceState& state) {
 }
 
 // The control handler is the signal loop of runDispatcher, in place before
-// the service's thread starts; the status handle is the notify channel.
+// the service's thread starts. Without a usable notify socket there is no
+// way to report, as when Windows refuses the handler.
 bool registerControlHandler(ServiceState& state) { return state.statusHandle != 0; }
 
 bool reportStatus(const ServiceState& state) {
-  const auto* channel = reinterpret_cast<const NotifyChannel*>(state.statusHandle);
-  return channel != nullptr && channel->send(notificationFor(state.status));
+  if (state.statusHandle == kNobodyToTell) {
+    return true;
+  }
+  if (state.statusHandle == 0) {
+    return false;
+  }
+  const std::string message = notificationFor(state.status);
+  if (message.empty()) {
+    return true;
+  }
+  const auto socket = static_cast<int>(state.statusHandle - 1);
+  return send(socket, message.data(), message.size(), MSG_NOSIGNAL) ==
+         static_cast<ssize_t>(message.size());
 }
 
 // Under systemd standard output goes to the journal, where the launcher has
