@@ -7,12 +7,16 @@
  *   service_probe wait NAME STATE MS      polls until the service is in
  *                                         STATE (1 stopped, 3 stop pending,
  *                                         4 running), at most MS ms
+ *   service_probe stop NAME MS            sends the stop control, then
+ *                                         waits as "wait NAME 1 MS" does,
+ *                                         timed from the control
  *   service_probe ends PID MS             waits for a process to end
  *
  * Each prints one line: "state=4 controls=5 exit=0 specific=0 checkpoint=0
- * wait=0 pid=1234" (wait adds "after=MS", ends prints "ended after=MS" or
- * "running"), or "error=N" with the failing call's error code. The exit code
- * is 0 when the call worked and, for wait and ends, the moment came. */
+ * wait=0 pid=1234" (wait and stop add "after=MS", ends prints "ended
+ * after=MS" or "running"), or "error=N" with the failing call's error code.
+ * The exit code is 0 when the call worked and, for wait, stop and ends, the
+ * moment came. */
 #include <windows.h>
 
 #include <stdio.h>
@@ -37,8 +41,7 @@ static BOOL queryStatus(SC_HANDLE service, SERVICE_STATUS_PROCESS* status) {
                               &needed);
 }
 
-static int waitForState(SC_HANDLE service, DWORD state, DWORD limit) {
-  const ULONGLONG start = GetTickCount64();
+static int waitForState(SC_HANDLE service, DWORD state, DWORD limit, ULONGLONG start) {
   SERVICE_STATUS_PROCESS status;
   for (;;) {
     if (!queryStatus(service, &status)) {
@@ -76,7 +79,9 @@ int main(int argc, char** argv) {
     return waitForProcess(strtoul(argv[2], NULL, 10), strtoul(argv[3], NULL, 10));
   }
   if (argc < 3) {
-    fprintf(stderr, "usage: service_probe query|interrogate|wait NAME [STATE MS] | ends PID MS\n");
+    fprintf(stderr,
+            "usage: service_probe query|interrogate NAME | wait NAME STATE MS |\n"
+            "       service_probe stop NAME MS | ends PID MS\n");
     return 2;
   }
   const SC_HANDLE manager = OpenSCManagerA(NULL, NULL, SC_MANAGER_CONNECT);
@@ -84,7 +89,7 @@ int main(int argc, char** argv) {
     return fail();
   }
   const SC_HANDLE service =
-      OpenServiceA(manager, argv[2], SERVICE_QUERY_STATUS | SERVICE_INTERROGATE);
+      OpenServiceA(manager, argv[2], SERVICE_QUERY_STATUS | SERVICE_INTERROGATE | SERVICE_STOP);
   if (service == NULL) {
     return fail();
   }
@@ -108,7 +113,15 @@ int main(int argc, char** argv) {
     printf("\n");
     result = 0;
   } else if (strcmp(argv[1], "wait") == 0 && argc == 5) {
-    result = waitForState(service, strtoul(argv[3], NULL, 10), strtoul(argv[4], NULL, 10));
+    result = waitForState(service, strtoul(argv[3], NULL, 10), strtoul(argv[4], NULL, 10),
+                          GetTickCount64());
+  } else if (strcmp(argv[1], "stop") == 0 && argc == 4) {
+    const ULONGLONG start = GetTickCount64();
+    SERVICE_STATUS reported;
+    if (!ControlService(service, SERVICE_CONTROL_STOP, &reported)) {
+      return fail();
+    }
+    result = waitForState(service, SERVICE_STOPPED, strtoul(argv[3], NULL, 10), start);
   }
   CloseServiceHandle(service);
   CloseServiceHandle(manager);
