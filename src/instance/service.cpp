@@ -126,8 +126,16 @@ void runServiceMain(ServiceState& state, const std::vector<std::string>& startAr
   }
   // The first start argument is the service's name as the manager knows it.
   context.arguments.insert(context.arguments.end(), startArguments.begin(), startArguments.end());
-  context.run();
-  changeStatus(state, [](ServiceStatus& status) { status.currentState = service::kStopped; });
+  const bool ranCleanly = context.run() == 0;
+  // A run that failed has printed why; the service manager is told as well,
+  // so that it records the failure and may apply its recovery actions.
+  changeStatus(state, [ranCleanly](ServiceStatus& status) {
+    status.currentState = service::kStopped;
+    if (!ranCleanly) {
+      status.win32ExitCode = service::kServiceSpecificError;
+      status.serviceSpecificExitCode = service::kRunFailedExitCode;
+    }
+  });
 }
 
 void handleServiceControl(ServiceState& state, std::uint32_t control) {

@@ -35,9 +35,12 @@ constexpr std::uint32_t kControlInterrogate = 4;
 constexpr std::uint32_t kControlShutdown = 5;
 // How long the manager is told a stop may take, in milliseconds.
 constexpr std::uint32_t kStopWaitHint = 3000;
-// The exit code of a service that found no runtime: ERROR_FILE_NOT_FOUND on
-// Windows, ENOENT on Linux.
+// The exit code of a service that found no runtime: ERROR_FILE_NOT_FOUND.
 constexpr std::uint32_t kNoRuntimeExitCode = 2;
+// A run that failed (no runtime library, no VM, no main class) stops the
+// service with ERROR_SERVICE_SPECIFIC_ERROR and this service-specific code.
+constexpr std::uint32_t kServiceSpecificError = 1066;
+constexpr std::uint32_t kRunFailedExitCode = 1;
 }  // namespace service
 
 // The preparation step: keeps the context and takes the executable's file
@@ -58,7 +61,8 @@ bool refuseMissingRuntimeInService(LauncherContext& context);
 // The service main procedure, on the thread the service manager gives the
 // service: registers the control handler, reports the service running,
 // appends the start arguments to the Java program's, runs the program and
-// reports the service stopped once its main has returned.
+// reports the service stopped once its main has returned (with an exit code
+// when the run failed).
 void runServiceMain(ServiceState& state, const std::vector<std::string>& startArguments);
 
 // The control handler: a stop or shutdown reports a pending stop and starts

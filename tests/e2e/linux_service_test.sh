@@ -49,6 +49,7 @@ show_details() {
 running="notify STATUS=The service is running."
 stopping="notify STATUS=The service has been asked to stop."
 stopped="notify STATUS=The service has stopped."
+failed="notify STATUS=The service has stopped after an error."
 
 # --- Under systemd: SIGTERM while main runs
 
@@ -93,10 +94,17 @@ verdict "started without a service manager it ends with 0 and the Java program n
 
 setup noruntime probe.Service service "$work/no-such-runtime"
 QV_LAUNCHER_TEST_RUNTIME_FOLDERS="$work/no-runtimes" play --no-signal
-lines_are "$events" "notify ERRNO=2" "notify STATUS=The service has stopped with error 2." "exit 255" &&
+lines_are "$events" "$failed" "exit 255" &&
   [ -z "$notes" ] &&
   [ "$out" = "Error: No fitting Java runtime was found, and a service cannot ask for one. Set \"JRE Path\" in $app/tool.ini and start the service again. " ]
-verdict "no runtime: the reason on standard output, ERRNO=2 to systemd, exit 255, never READY"
+verdict "no runtime: the reason on standard output, never READY, and exit 255"
+
+# The VM cannot find the main class: the run fails after READY=1.
+setup nomain probe.Missing
+play --no-signal
+lines_are "$events" "notify READY=1" "$running" "$failed" "exit 255" &&
+  has "$out" "Error: Could not find the main class probe/Missing."
+verdict "a run that fails is reported to systemd and ends with 255"
 
 # --- An ordinary start keeps the java command's answer to signals: the
 # shutdown hooks run and the exit code is 128 + the signal.

@@ -163,9 +163,10 @@ service_create_delay=1000
 create_result=-1'
 sc start "$service" >/dev/null
 sc stop "$service" >/dev/null
-[ "$(status_field "$(probe wait "$service" 1 6000)" state)" = 1 ] &&
+stopped="$(probe wait "$service" 1 6000)"
+[[ "$stopped" == "state=1 controls=5 exit=1066 specific=1 "* ]] &&
   await_line "JNI_CreateJavaVM returns -1" && ! grep -q '^stop of\|AttachCurrentThread' "$log" && no_fault
-verdict "a stop when the VM is never created calls nothing, and the service stops"
+verdict "a stop when the VM is never created calls nothing; the service stops with a service-specific error"
 
 # --- Started by hand, and without a runtime
 

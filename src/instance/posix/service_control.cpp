@@ -85,12 +85,10 @@ std::string notificationFor(const ServiceStatus& status) {
     case service::kStopPending:
       return "STOPPING=1\nSTATUS=" + loadMessage(MessageId::ServiceStopping);
     case service::kStopped:
-      if (status.win32ExitCode != 0) {
-        const std::string code = std::to_string(status.win32ExitCode);
-        return "ERRNO=" + code +
-               "\nSTATUS=" + formatText(loadMessage(MessageId::ServiceFailed), code.c_str());
-      }
-      return "STATUS=" + loadMessage(MessageId::ServiceStopped);
+      // The reason of a failure is in the journal already, printed by the
+      // step that failed; the process's exit code tells systemd.
+      return "STATUS=" + loadMessage(status.win32ExitCode == 0 ? MessageId::ServiceStopped
+                                                               : MessageId::ServiceFailed);
     default:
       return {};
   }
@@ -188,7 +186,7 @@ bool reportStatus(const ServiceState& state) {
 }
 
 // Under systemd standard output goes to the journal, where the launcher has
-// printed the reason already; the failed state carries ERRNO=.
+// printed the reason already.
 void recordFailure(const ServiceState& /*state*/, const std::string& /*text*/) {}
 
 }  // namespace launcher::service_control

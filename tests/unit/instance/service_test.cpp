@@ -99,11 +99,16 @@ TEST_F(ServiceTest, TheServiceNameIsTheExecutablesFileName) {
 TEST_F(ServiceTest, ReportsRunningBeforeTheRunAndStoppedAfterIt) {
   serviceMain({"Tool Service", "p1"});
   EXPECT_EQ(context.arguments, (std::vector<std::string>{"own", "Tool Service", "p1"}));
-  // The run failed (its message is printed); the service still stops with 0,
-  // every field but the state as the last report left it.
+  // The run failed and printed why; the stopped service says so with a
+  // service-specific error, every other field as the last report left it,
+  // and the process ends with -1.
   EXPECT_NE(output.find("Failed to load Java VM library"), std::string::npos);
-  EXPECT_EQ(reports(), (Reports{kRunning, row(service::kStopped, 5, 0, 0)}));
-  EXPECT_EQ(runServiceDispatcher(state), 0);
+  ServiceStatus failed = runningStatus();
+  failed.currentState = service::kStopped;
+  failed.win32ExitCode = 1066;
+  failed.serviceSpecificExitCode = 1;
+  EXPECT_EQ(reports(), (Reports{kRunning, text(failed)}));
+  EXPECT_EQ(runServiceDispatcher(state), -1);
 }
 
 TEST_F(ServiceTest, WithoutAHandlerOrARunningReportTheProgramNeverRuns) {
@@ -173,6 +178,8 @@ TEST_F(ServiceTest, AStopBeforeTheRunningReportStaysPending) {
   pending.waitHint = 3000;
   ServiceStatus stopped = pending;
   stopped.currentState = service::kStopped;
+  stopped.win32ExitCode = 1066;
+  stopped.serviceSpecificExitCode = 1;
   EXPECT_EQ(reports(), (Reports{text(pending), text(pending), text(stopped)}));
   EXPECT_EQ(context.arguments, (std::vector<std::string>{"own", "tool"}));
 }
