@@ -38,24 +38,26 @@ bool changeStatus(ServiceState& state, Change&& change) {
   return service_control::reportStatus(state);
 }
 
-bool startStopThread(ServiceState& state) {
+void startStopThread(ServiceState& state) {
   auto thread = std::make_unique<platform::Thread>();
-  if (!thread->start(stopThreadMain, &state, 0)) {
-    return false;
+  if (thread->start(stopThreadMain, &state, 0)) {
+    const platform::ScopedLock lock(state.statusLock);
+    state.stopThreads.push_back(std::move(thread));
   }
-  const platform::ScopedLock lock(state.statusLock);
-  state.stopThreads.push_back(std::move(thread));
-  return true;
+}
+
+// Why a service without a runtime does not run, and where to fix it.
+std::string missingRuntimeText() {
+  std::string configPath;
+  getConfigFilePath(configPath);
+  return formatText(loadMessage(MessageId::ServiceNoRuntime), configPath.c_str());
 }
 
 // The runtime search found nothing and no dialog could be shown: the
 // service stops at once with an exit code that says so, which the service
 // manager records.
 void reportMissingRuntime(ServiceState& state) {
-  std::string configPath;
-  getConfigFilePath(configPath);
-  service_control::recordFailure(
-      state, formatText(loadMessage(MessageId::ServiceNoRuntime), configPath.c_str()));
+  service_control::recordFailure(state, missingRuntimeText());
   changeStatus(state, [](ServiceStatus& status) {
     status = ServiceStatus{};
     status.serviceType = service::kWin32OwnProcess;
@@ -99,9 +101,7 @@ bool refuseMissingRuntimeInService(LauncherContext& context) {
   if (!context.serviceMode) {
     return false;
   }
-  std::string configPath;
-  getConfigFilePath(configPath);
-  printError(formatText(loadMessage(MessageId::ServiceNoRuntime), configPath.c_str()));
+  printError(missingRuntimeText());
   return true;
 }
 
