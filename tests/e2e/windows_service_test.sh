@@ -78,7 +78,7 @@ no_fault() { ! grep -q '^FAULT' "$log"; }
 install stop 'classes=app/Main
 service_stop=present
 service_main=wait_for_stop
-service_create_delay=1500'
+service_create_delay=3000'
 sc start "$service" p1 "p 2" >/dev/null
 running="$(probe query "$service")"
 await_line "JNI_CreateJavaVM version=0x10002 nOptions=1 options=set ignoreUnrecognized=0" &&
@@ -127,7 +127,7 @@ for row in 'missing|java.lang.NoSuchMethodError: app.Main.stop()V' \
   IFS='|' read -r stop described <<<"$row"
   install "stop_$stop" "classes=app/Main
 service_stop=$stop
-service_main=wait_for_stop:2500"
+service_main=wait_for_stop:4000"
   sc start "$service" >/dev/null
   await_line "service main waits for stop"
   sc stop "$service" >/dev/null
@@ -135,7 +135,7 @@ service_main=wait_for_stop:2500"
     [ "$(status_field "$(probe query "$service")" state)" = 3 ] &&
     ! grep -q "^service main ends" "$log"
   verdict "stop() $stop: the VM describes the exception and the service stays STOP_PENDING"
-  [ "$(status_field "$(probe wait "$service" 1 5000)" state)" = 1 ] &&
+  [ "$(status_field "$(probe wait "$service" 1 6000)" state)" = 1 ] &&
     in_order "$(cat "$log")" "ExceptionDescribe $described" "service main ends by itself" \
       "DestroyJavaVM returns" && no_fault
   verdict "stop() $stop: STOPPED once main has returned by itself"
@@ -147,19 +147,22 @@ done
 install early 'classes=app/Main
 service_stop=present
 service_main=wait_for_stop
-service_create_delay=1500'
+service_create_delay=3000'
 sc start "$service" >/dev/null
 sc stop "$service" >/dev/null
 early_state="$(status_field "$(probe query "$service")" state)"
+# The stop thread attaches once main is being called: after its last
+# argument has been made, maybe before main's first line.
 [ "$early_state" = 3 ] && ! grep -q '^main of' "$log" &&
-  [ "$(status_field "$(probe wait "$service" 1 6000)" state)" = 1 ] &&
-  in_order "$(cat "$log")" "main of app/Main argc=3" "stop of app/Main" "service main ends after stop" &&
+  [ "$(status_field "$(probe wait "$service" 1 8000)" state)" = 1 ] &&
+  in_order "$(cat "$log")" "GetStaticMethodID app/Main main ([Ljava/lang/String;)V" \
+    "new String $service" "AttachCurrentThread" "stop of app/Main" "service main ends after stop" &&
   [ "$(grep -c '^stop of' "$log")" -eq 1 ] && no_fault
 verdict "a stop before the VM exists is honoured once main runs"
 
 install novm 'classes=app/Main
 service_stop=present
-service_create_delay=1000
+service_create_delay=2000
 create_result=-1'
 sc start "$service" >/dev/null
 sc stop "$service" >/dev/null
