@@ -124,8 +124,7 @@ HANDLE openLog() {
   if (path.empty()) {
     return INVALID_HANDLE_VALUE;
   }
-  // Appending handles make each line one write, whole even when the Java
-  // thread and a worker thread log at the same time.
+  // An appending handle makes each line one write at the end of the file.
   return CreateFileA(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                      OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
@@ -135,9 +134,18 @@ void record(const std::string& line) {
   if (log == INVALID_HANDLE_VALUE) {
     return;
   }
+  // Wine appends by finding the end and writing there, so two threads that
+  // log at once could write over each other's line: one line at a time.
+  static CRITICAL_SECTION* const oneLineAtATime = [] {
+    auto* section = new CRITICAL_SECTION;
+    InitializeCriticalSection(section);
+    return section;
+  }();
   const std::string text = line + "\n";
   DWORD written = 0;
+  EnterCriticalSection(oneLineAtATime);
   (void)WriteFile(log, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+  LeaveCriticalSection(oneLineAtATime);
 }
 
 [[noreturn]] void fail(const std::string& what) {
