@@ -5,6 +5,7 @@
 #include "core/command_line.h"
 #include "core/service_state.h"
 #include "core/trace.h"
+#include "instance/service.h"
 #include "instance/single_instance.h"
 #include "jvm/java_thread.h"
 #include "jvm/java_vm.h"
@@ -61,6 +62,9 @@ void LauncherContext::applyWorkingDirectoryOverride() {
 // No source yielded a VM library: the user may pick a runtime folder, which
 // is remembered for the next start (per user, except for a service).
 bool LauncherContext::askForRuntime() {
+  if (refuseMissingRuntimeInService(*this)) {
+    return true;  // the service reports the missing runtime to its manager
+  }
   MissingRuntimeDialog dialog(composeMissingRuntimeMessage(*this), jvmType);
   if (dialog.showModal() != 1) {
     return false;

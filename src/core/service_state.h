@@ -3,7 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
+
+#include "platform/sync.h"
+#include "platform/thread.h"
 
 namespace launcher {
 
@@ -26,6 +31,14 @@ struct ServiceState {
   std::string serviceName;
   ServiceStatus status;
   std::uintptr_t statusHandle = 0;
+  // The control handler and the service main procedure both change
+  // `status`, each followed by a report; the lock keeps each change and its
+  // report together, so the manager never hears an older state last.
+  platform::Mutex statusLock;
+  // One stop thread per stop control, guarded by `statusLock`. They are
+  // waited for before the VM is destroyed, so none is still on its way to
+  // the VM when the launcher context goes.
+  std::vector<std::unique_ptr<platform::Thread>> stopThreads;
 };
 
 // Set by main for the whole run; read only by the service callbacks.

@@ -189,9 +189,12 @@ void* findSymbol(void* handle, const char* name, SystemError& error) {
 }
 
 // Threads are not scripted: unit tests of the core start none, so a start
-// fails as it would on a machine out of threads.
+// is counted and fails, as it would on a machine out of threads.
 Thread::~Thread() = default;
-bool Thread::start(Entry /*entry*/, void* /*argument*/, std::size_t /*stackSize*/) { return false; }
+bool Thread::start(Entry /*entry*/, void* /*argument*/, std::size_t /*stackSize*/) {
+  ++fake::state().threadStarts;
+  return false;
+}
 int Thread::join() { return -1; }
 
 // Every shared block of the fake machine is the single-instance script's.

@@ -75,6 +75,7 @@ struct Platform {
   std::vector<std::pair<std::string, int>> profileReads;  // key, buffer size
   int profileForgets = 0;                                 // ProfileFile::forget calls
   InstanceLinkScript instanceLink;
+  int threadStarts = 0;  // threads the core asked for; none is started
 };
 
 Platform& state();

@@ -12,7 +12,11 @@ case "$action" in
     # Every process left running must let go of the test's output, or ctest
     # would wait for it.
     /usr/lib/wine/wineserver -p </dev/null >/dev/null 2>&1
-    /usr/lib/wine/wine64 wineboot -i </dev/null >/dev/null 2>&1
+    # The first program on a new server boots the prefix (creating it when
+    # needed) and waits for that. An explicit "wineboot -i" would boot it a
+    # second time, in parallel: two service control managers then share
+    # the prefix, and each service call reaches one of them at random.
+    /usr/lib/wine/wine64 cmd /c exit </dev/null >/dev/null 2>&1
     ;;
   stop)
     /usr/lib/wine/wineserver -k || true

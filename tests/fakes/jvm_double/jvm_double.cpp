@@ -39,6 +39,9 @@
 //                                     once PATH exists
 //   single_instance_create_delay=MS   JNI_CreateJavaVM takes this long
 //
+// The keys of service mode, and where a service finds its log and script,
+// are described in the section "Service mode" below.
+//
 // A call the launcher is not expected to make, or one that breaks a JNI rule
 // (a call with an exception pending, an env used on another thread, a
 // deleted local reference used), is logged as a FAULT and ends the process
@@ -101,13 +104,41 @@ std::string environmentVariable(const char* name) {
   return value;
 }
 
+// ---------------------------------------------------------------------------
+// Service mode: the log and the script
+//
+// A service's environment comes from the service control manager, not from
+// the test that started the service. When JVM_DOUBLE_LOG or
+// JVM_DOUBLE_SCRIPT is not set, the double takes jvm_double.log and
+// jvm_double.script from its own folder, each only when it exists there.
+
+std::string serviceFileBesideLibrary(const char* name) {
+  HMODULE self = nullptr;
+  char path[MAX_PATH];
+  if (!GetModuleHandleExA(
+          GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+          reinterpret_cast<LPCSTR>(&serviceFileBesideLibrary), &self) ||
+      GetModuleFileNameA(self, path, MAX_PATH) == 0) {
+    return {};
+  }
+  std::string file = path;
+  file = file.substr(0, file.rfind('\\') + 1) + name;
+  return GetFileAttributesA(file.c_str()) == INVALID_FILE_ATTRIBUTES ? std::string() : file;
+}
+
+std::string logOrScriptPath(const char* variable, const char* serviceFile) {
+  const std::string path = environmentVariable(variable);
+  return path.empty() ? serviceFileBesideLibrary(serviceFile) : path;
+}
+
+// ---------------------------------------------------------------------------
+
 HANDLE openLog() {
-  const std::string path = environmentVariable("JVM_DOUBLE_LOG");
+  const std::string path = logOrScriptPath("JVM_DOUBLE_LOG", "jvm_double.log");
   if (path.empty()) {
     return INVALID_HANDLE_VALUE;
   }
-  // Appending handles make each line one write, whole even when the Java
-  // thread and a worker thread log at the same time.
+  // An appending handle makes each line one write at the end of the file.
   return CreateFileA(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                      OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
@@ -117,9 +148,18 @@ void record(const std::string& line) {
   if (log == INVALID_HANDLE_VALUE) {
     return;
   }
+  // Wine appends by finding the end and writing there, so two threads that
+  // log at once could write over each other's line: one line at a time.
+  static CRITICAL_SECTION* const oneLineAtATime = [] {
+    auto* section = new CRITICAL_SECTION;
+    InitializeCriticalSection(section);
+    return section;
+  }();
   const std::string text = line + "\n";
   DWORD written = 0;
+  EnterCriticalSection(oneLineAtATime);
   (void)WriteFile(log, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+  LeaveCriticalSection(oneLineAtATime);
 }
 
 [[noreturn]] void fail(const std::string& what) {
@@ -134,7 +174,7 @@ void record(const std::string& line) {
 
 std::map<std::string, std::string> readScript() {
   std::map<std::string, std::string> settings;
-  const std::string path = environmentVariable("JVM_DOUBLE_SCRIPT");
+  const std::string path = logOrScriptPath("JVM_DOUBLE_SCRIPT", "jvm_double.script");
   FILE* file = path.empty() ? nullptr : std::fopen(path.c_str(), "rb");
   if (file == nullptr) {
     return settings;
@@ -431,6 +471,67 @@ void singleInstanceMain();
 void singleInstanceCreateDelay();
 
 // ---------------------------------------------------------------------------
+// Service mode: stop() and a main that waits for it
+//
+//   service_stop=present|missing|throw
+//                       whether the application classes have a static
+//                       stop()V (missing), and what it does: it releases a
+//                       waiting main, or throws without releasing it
+//   service_main=wait_for_stop|wait_for_stop:MS
+//                       main waits until stop() is called, at most MS ms
+//   service_create_delay=MS
+//                       JNI_CreateJavaVM sleeps first, so that a stop can
+//                       come before the VM exists
+//
+// Log lines: "stop of CLASS", "service main waits for stop", "service main
+// ends after stop" or "service main ends by itself".
+
+std::vector<Method*> stopMethods;
+
+// Manual-reset: a stop that comes before main waits still releases it.
+HANDLE serviceStopEvent() {
+  static const HANDLE event = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  return event;
+}
+
+const Method* findServiceStop(const std::string& className, const std::string& name,
+                              const std::string& signature, bool isStatic) {
+  if (!isStatic || name != "stop" || signature != "()V" || !applicationClassExists(className) ||
+      setting("service_stop", "missing") == "missing") {
+    return nullptr;
+  }
+  Lock lock;
+  stopMethods.push_back(new Method{className, name, signature, true});
+  return stopMethods.back();
+}
+
+void runServiceStop(Env* env, const Method* method) {
+  record("stop of " + escape(method->className));
+  if (setting("service_stop", "missing") == "throw") {
+    env->pending = newThrowable("java/lang/IllegalStateException", "thrown by stop");
+    return;
+  }
+  SetEvent(serviceStopEvent());
+}
+
+void serviceMainWaits() {
+  const std::string action = setting("service_main", "");
+  if (action.empty()) {
+    return;
+  }
+  if (action.compare(0, 13, "wait_for_stop") != 0) {
+    fail("unknown service_main " + action);
+  }
+  const DWORD limit =
+      action.size() > 14 ? std::strtoul(action.c_str() + 14, nullptr, 10) : INFINITE;
+  record("service main waits for stop");
+  const bool stopped = WaitForSingleObject(serviceStopEvent(), limit) == WAIT_OBJECT_0;
+  record(stopped ? "service main ends after stop" : "service main ends by itself");
+}
+
+void serviceCreateDelay() { Sleep(static_cast<DWORD>(numberSetting("service_create_delay", 0))); }
+
+// ---------------------------------------------------------------------------
 // Native interface
 
 Env* enter(JNIEnv* jni, const char* function, bool allowedWithPending = false) {
@@ -503,6 +604,9 @@ const Method* findMethod(const std::string& className, const std::string& name,
         method.isStatic == isStatic) {
       return &method;
     }
+  }
+  if (const Method* stop = findServiceStop(className, name, signature, isStatic)) {
+    return stop;
   }
   if (isStatic && name == "main" && signature == kMainSignature &&
       applicationClassExists(className)) {
@@ -638,6 +742,7 @@ void runMain(Env* env, const Method* method, Object* arguments) {
   println(systemOut, "main runs");
   println(systemErr, "to System.err");
   singleInstanceMain();
+  serviceMainWaits();
   const std::string action = setting("main", "return");
   if (action == "throw") {
     env->pending = newThrowable("java/lang/IllegalStateException", "thrown by main");
@@ -666,6 +771,10 @@ void JNICALL callStaticVoidMethodV(JNIEnv* jni, jclass clazz, jmethodID id, va_l
   }
   if (method->name == "secondaryMain") {
     runVoidSecondaryMain(derefKind(va_arg(arguments, jobject), Kind::ObjectArray, "secondaryMain"));
+    return;
+  }
+  if (method->name == "stop") {
+    runServiceStop(env, method);
     return;
   }
   if (method->name == "exit") {
@@ -1002,6 +1111,9 @@ jint JNICALL destroyJavaVm(JavaVM* /*vm*/) {
 
 jint attach(void** penv, const char* function) {
   record(function);
+  if (!vmCreated) {
+    fail(std::string(function) + " before the VM exists");
+  }
   Env* env = envOfThisThread();
   if (env == nullptr) {
     env = newEnv();
@@ -1136,6 +1248,7 @@ JNIEXPORT jint JNICALL JNI_CreateJavaVM(JavaVM** pvm, void** penv, void* rawArgu
   record(std::string("helper ") + jvm_helper_name());
 #endif
   singleInstanceCreateDelay();
+  serviceCreateDelay();
   const jint result = numberSetting("create_result", JNI_OK);
   if (result != JNI_OK) {
     record("JNI_CreateJavaVM returns " + std::to_string(result));

@@ -1,0 +1,192 @@
+// Service mode under systemd. The launcher's main thread plays the Windows
+// service control dispatcher: it runs the service main procedure on a
+// thread of its own and takes SIGTERM and SIGINT as stop controls. States
+// reach systemd as notifications on $NOTIFY_SOCKET: READY=1 where Windows
+// hears SERVICE_RUNNING, STOPPING=1 where it hears SERVICE_STOP_PENDING,
+// each with a STATUS= line for `systemctl status`.
+#include "instance/service_control.h"
+
+#include <pthread.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+
+#include "core/messages.h"
+#include "core/service_state.h"
+#include "instance/service.h"
+#include "platform/thread.h"
+
+namespace launcher::service_control {
+
+namespace {
+
+bool isSet(const char* value) { return value != nullptr && *value != '\0'; }
+
+// The status handle says where notifications go: the notify socket's
+// descriptor plus one (0 stays "no handler registered"), or this value when
+// systemd wants none (a unit of a type other than notify: INVOCATION_ID is
+// set, NOTIFY_SOCKET is not), and every report counts as delivered.
+constexpr std::uintptr_t kNobodyToTell = UINTPTR_MAX;
+
+// A datagram socket connected to systemd's notification socket: a path, or
+// a name in the abstract namespace when it starts with "@".
+class NotifySocket {
+public:
+  explicit NotifySocket(const char* address) {
+    sockaddr_un target{};
+    const std::size_t length = std::strlen(address);
+    if ((address[0] != '/' && address[0] != '@') || length >= sizeof target.sun_path) {
+      return;
+    }
+    target.sun_family = AF_UNIX;
+    std::memcpy(target.sun_path, address, length);
+    if (address[0] == '@') {
+      target.sun_path[0] = '\0';
+    }
+    const auto targetLength = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + length);
+    socket_ = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (socket_ >= 0 &&
+        connect(socket_, reinterpret_cast<const sockaddr*>(&target), targetLength) != 0) {
+      close(socket_);
+      socket_ = -1;
+    }
+  }
+  ~NotifySocket() {
+    if (socket_ >= 0) {
+      close(socket_);
+    }
+  }
+  NotifySocket(const NotifySocket&) = delete;
+  NotifySocket& operator=(const NotifySocket&) = delete;
+  NotifySocket(NotifySocket&&) = delete;
+  NotifySocket& operator=(NotifySocket&&) = delete;
+
+  std::uintptr_t statusHandle() const {
+    return socket_ < 0 ? 0 : static_cast<std::uintptr_t>(socket_) + 1;
+  }
+
+private:
+  int socket_ = -1;
+};
+
+std::string notificationFor(const ServiceStatus& status) {
+  switch (status.currentState) {
+    case service::kRunning:
+      return "READY=1\nSTATUS=" + loadMessage(MessageId::ServiceRunning);
+    case service::kStopPending:
+      return "STOPPING=1\nSTATUS=" + loadMessage(MessageId::ServiceStopping);
+    case service::kStopped:
+      // The reason of a failure is in the journal already, printed by the
+      // step that failed; the process's exit code tells systemd.
+      return "STATUS=" + loadMessage(status.win32ExitCode == 0 ? MessageId::ServiceStopped
+                                                               : MessageId::ServiceFailed);
+    default:
+      return {};
+  }
+}
+
+// What the service's thread shares with the dispatching main thread.
+struct ServiceThread {
+  ServiceState* state;
+  pthread_t dispatcher;
+  std::atomic<bool> ended{false};
+};
+
+int serviceThreadMain(void* argument) {
+  auto* service = static_cast<ServiceThread*>(argument);
+  // The service's name is its only start argument: systemd passes none.
+  runServiceMain(*service->state, {service->state->serviceName});
+  service->ended = true;
+  // Wakes the dispatcher from sigwait. A signal sent to one thread goes to
+  // no other, and the dispatcher, which blocks it, keeps it pending until it
+  // waits again: it terminates nothing.
+  pthread_kill(service->dispatcher, SIGTERM);  // NOLINT(bugprone-bad-signal-to-kill-thread)
+  return 0;
+}
+
+}  // namespace
+
+void runDispatcher(ServiceState& state) {
+  const char* notifySocket = std::getenv("NOTIFY_SOCKET");
+  // Started by hand, as a Windows service started from a console: nothing
+  // runs.
+  if (!isSet(notifySocket) && !isSet(std::getenv("INVOCATION_ID"))) {
+    return;
+  }
+  std::optional<NotifySocket> notify;
+  if (isSet(notifySocket)) {
+    notify.emplace(notifySocket);
+  }
+
+  // The stop signals are blocked before any thread of the service exists,
+  // so every thread the launcher starts from here on, the Java thread
+  // among them, starts with them blocked. The VM unblocks them in its own
+  // threads for its shutdown handler, but the kernel hands a signal sent to
+  // the process to the main thread first whenever that thread is waiting
+  // for it, and this thread spends its time in sigwait. A signal that
+  // arrives before the VM exists stays pending until sigwait takes it. Only
+  // a second signal that comes in the moment this thread handles the first
+  // can reach a VM thread, and the VM then shuts down as java would. Once
+  // the service has stopped the signals stay blocked here, and the VM's
+  // handler takes them while the launcher waits for the program's last
+  // threads.
+  sigset_t stopSignals;
+  sigemptyset(&stopSignals);
+  sigaddset(&stopSignals, SIGTERM);
+  sigaddset(&stopSignals, SIGINT);
+  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+  ServiceThread service{&state, pthread_self()};
+  state.statusHandle = notify ? notify->statusHandle() : kNobodyToTell;
+  platform::Thread thread;
+  if (thread.start(serviceThreadMain, &service, 0)) {
+    for (;;) {
+      int received = 0;
+      if (sigwait(&stopSignals, &received) != 0) {
+        continue;
+      }
+      if (service.ended) {
+        break;
+      }
+      handleServiceControl(state, service::kControlStop);
+    }
+    thread.join();
+  }
+  state.statusHandle = 0;
+}
+
+// The control handler is the signal loop of runDispatcher, in place before
+// the service's thread starts. Without a usable notify socket there is no
+// way to report, as when Windows refuses the handler.
+bool registerControlHandler(ServiceState& state) { return state.statusHandle != 0; }
+
+bool reportStatus(const ServiceState& state) {
+  if (state.statusHandle == kNobodyToTell) {
+    return true;
+  }
+  if (state.statusHandle == 0) {
+    return false;
+  }
+  const std::string message = notificationFor(state.status);
+  if (message.empty()) {
+    return true;
+  }
+  const auto socket = static_cast<int>(state.statusHandle - 1);
+  return send(socket, message.data(), message.size(), MSG_NOSIGNAL) ==
+         static_cast<ssize_t>(message.size());
+}
+
+// Under systemd standard output goes to the journal, where the launcher has
+// printed the reason already.
+void recordFailure(const ServiceState& /*state*/, const std::string& /*text*/) {}
+
+}  // namespace launcher::service_control

@@ -1,0 +1,120 @@
+#!/usr/bin/env bash
+# Runs Java programs through the Linux launcher the way systemd runs a
+# service, on one installed JDK, and stops them with signals: what systemd
+# hears on its notification socket, what the program notes in its marker
+# file, and how the process ends. Also checks that an ordinary start keeps
+# the java command's answer to SIGTERM and SIGINT.
+#   linux_service_test.sh LAUNCHER PROBE_JAR JDK_HOME
+# Exits with 77 (skipped) when the JDK is not installed.
+set -u
+launcher="$1" probe_jar="$2" jdk="$3"
+[ -f "$jdk/lib/server/libjvm.so" ] || { echo "no JDK at $jdk"; exit 77; }
+
+. "$(dirname "$0")/lib.sh"
+export LC_ALL=C.UTF-8
+play="$(dirname "$0")/play_systemd.py"
+
+# setup NAME MAIN_CLASS [TYPE [JRE_PATH]]: a fresh application folder with
+# the launcher as "tool", the probe jar and an INI ("Application Type" TYPE,
+# service unless given); the program notes what it does in $marker.
+setup() {
+  app="$work/$1"
+  marker="$app/marker"
+  mkdir -p "$app"
+  cp "$launcher" "$app/tool"
+  cp "$probe_jar" "$app/probe.jar"
+  printf '[Java Runtime Environment]\nJRE Path=%s\nMain Class=%s\nVirtual Machine Parameters=-Dprobe.marker=%s -Dprobe.millis=1500\n[Application]\nApplication Type=%s\n[Class Path]\nClass Path=probe.jar\n' \
+    "${4-$jdk}" "$2" "$marker" "${3:-service}" >"$app/tool.ini"
+}
+
+# play [OPTIONS...]: starts the folder's launcher with the arguments "own"
+# and "two words" through play_systemd.py (see there for OPTIONS); sets
+# $events (its lines), $notes (the marker file), $out and $err.
+play() {
+  events="$(cd "$app" && python3 "$play" "$@" -- ./tool own "two words" 2>"$app/stderr" >"$app/stdout.events"
+    cat "$app/stdout.events")"
+  out="$(grep -v '^\(notify\|sent\|exit\|stop-seconds\|timeout\)' <<<"$events")"
+  events="$(grep '^\(notify\|sent\|exit\|stop-seconds\|timeout\)' <<<"$events")"
+  err="$(cat "$app/stderr")"
+  notes="$(cat "$marker" 2>/dev/null)"
+}
+
+show_details() {
+  echo "  events: $events"
+  echo "  notes: $notes"
+  echo "  stdout: ${out:0:2000}"
+  echo "  stderr: ${err:0:2000}"
+}
+
+running="notify STATUS=The service is running."
+stopping="notify STATUS=The service has been asked to stop."
+stopped="notify STATUS=The service has stopped."
+failed="notify STATUS=The service has stopped after an error."
+
+# --- Under systemd: SIGTERM while main runs
+
+setup term probe.Service
+play --after-line "$marker:main"
+lines_are "$events" "notify READY=1" "$running" "sent TERM" "notify STOPPING=1" "$stopping" \
+  "$stopped" "exit 0" "$(grep '^stop-seconds' <<<"$events")"
+verdict "READY=1, then on SIGTERM STOPPING=1, and the process ends with 0 when main returns"
+lines_are "$notes" "main [own] [two words] [tool]" "stop" "main returns"
+verdict "main gets the launcher's arguments and the service name; stop() is called once"
+
+# The signal comes as soon as the service is reported ready, long before
+# the VM exists: stop() is called once main runs.
+setup early probe.Service
+play
+in_order "$events" "notify READY=1" "sent TERM" "notify STOPPING=1" "$stopped" "exit 0" &&
+  [ "$(grep -c '^stop$' <<<"$notes")" -eq 1 ] && has "$notes" "main returns"
+verdict "a SIGTERM before the VM exists is honoured once main runs"
+
+# A unit of a type other than notify has INVOCATION_ID but no socket.
+setup int probe.Service
+play --no-notify --signal INT --after-line "$marker:main"
+lines_are "$events" "sent INT" "exit 0" "$(grep '^stop-seconds' <<<"$events")" &&
+  lines_are "$notes" "main [own] [two words] [tool]" "stop" "main returns"
+verdict "without a notification socket SIGINT stops the program as well"
+
+# No stop() to call: the VM describes the error, and the process goes on
+# until main returns by itself.
+setup nostop probe.ServiceWithoutStop
+play --after-line "$marker:main"
+in_order "$events" "sent TERM" "notify STOPPING=1" "$stopped" "exit 0" &&
+  lines_are "$notes" "main" "main returns" &&
+  grep -q 'NoSuchMethodError: .*stop()V' <<<"$err"
+verdict "without stop() the service stops only when main returns by itself"
+
+# --- Without a service manager, and without a runtime
+
+setup byhand probe.Service
+play --no-service-manager --no-signal
+[ "$events" = "exit 0" ] && [ -z "$notes" ] && [ -z "$out" ]
+verdict "started without a service manager it ends with 0 and the Java program never runs"
+
+setup noruntime probe.Service service "$work/no-such-runtime"
+QV_LAUNCHER_TEST_RUNTIME_FOLDERS="$work/no-runtimes" play --no-signal
+lines_are "$events" "$failed" "exit 255" &&
+  [ -z "$notes" ] &&
+  [ "$out" = "Error: No fitting Java runtime was found, and a service cannot ask for one. Set \"JRE Path\" in $app/tool.ini and start the service again. " ]
+verdict "no runtime: the reason on standard output, never READY, and exit 255"
+
+# The VM cannot find the main class: the run fails after READY=1.
+setup nomain probe.Missing
+play --no-signal
+lines_are "$events" "notify READY=1" "$running" "$failed" "exit 255" &&
+  has "$out" "Error: Could not find the main class probe/Missing."
+verdict "a run that fails is reported to systemd and ends with 255"
+
+# --- An ordinary start keeps the java command's answer to signals: the
+# shutdown hooks run and the exit code is 128 + the signal.
+
+for row in TERM:143 INT:130; do
+  signal="${row%:*}" code="${row#*:}"
+  setup "plain_$signal" probe.Hooked console
+  play --no-service-manager --signal "$signal" --after-line "$marker:ready"
+  has "$events" "exit $code" && lines_are "$notes" "ready" "hook ran"
+  verdict "an ordinary start ends on SIG$signal with $code after the shutdown hooks"
+done
+
+finish

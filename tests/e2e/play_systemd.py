@@ -1,0 +1,107 @@
+#!/usr/bin/env python3
+"""Starts a command the way systemd starts a service, and stops it.
+
+    play_systemd.py [options] -- COMMAND [ARGS...]
+
+The command gets INVOCATION_ID and, unless --no-notify, NOTIFY_SOCKET naming a
+datagram socket this script reads; with --no-service-manager it gets neither,
+as a program started from a shell. A signal (--signal, default TERM) goes to the
+command once READY=1 has arrived, or, with --after-line FILE:TEXT, once FILE
+holds a line starting with TEXT (the program's main has run). Prints one line per event, in
+the order they happen:
+
+    notify READY=1          one line per line of each notification
+    sent TERM               the signal went out
+    exit 0                  the command's exit status (negative: killed by
+                            that signal), or "timeout" when it outlived
+                            --timeout seconds after the signal and was killed
+    stop-seconds 0.412      time from the signal to the command's end
+"""
+import argparse
+import os
+import select
+import signal
+import socket
+import subprocess
+import sys
+import tempfile
+import time
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--signal", default="TERM")
+    parser.add_argument("--count", type=int, default=1, help="signals to send")
+    parser.add_argument("--after-line", help="FILE:TEXT to wait for instead of READY=1")
+    parser.add_argument("--no-notify", action="store_true")
+    parser.add_argument("--no-service-manager", action="store_true")
+    parser.add_argument("--no-signal", action="store_true")
+    parser.add_argument("--timeout", type=float, default=20.0)
+    parser.add_argument("command", nargs=argparse.REMAINDER)
+    options = parser.parse_args()
+    command = options.command[1:] if options.command[:1] == ["--"] else options.command
+    number = getattr(signal, "SIG" + options.signal)
+
+    folder = tempfile.mkdtemp()
+    address = os.path.join(folder, "notify")
+    listener = socket.socket(socket.AF_UNIX, socket.SOCK_DGRAM)
+    listener.bind(address)
+    environment = dict(os.environ)
+    environment.pop("NOTIFY_SOCKET", None)
+    environment.pop("INVOCATION_ID", None)
+    if not options.no_service_manager:
+        environment["INVOCATION_ID"] = "0123456789abcdef0123456789abcdef"
+        if not options.no_notify:
+            environment["NOTIFY_SOCKET"] = address
+    # The command starts with the default disposition of every signal, as a
+    # service does, even where this script's shell ignores SIGINT.
+    process = subprocess.Popen(
+        command, env=environment,
+        preexec_fn=lambda: signal.signal(signal.SIGINT, signal.SIG_DFL))
+
+    ready = False
+    sent_at = None
+    deadline = time.monotonic() + options.timeout
+    while process.poll() is None:
+        if time.monotonic() > deadline:
+            process.kill()
+            process.wait()
+            print("timeout", flush=True)
+            break
+        readable, _, _ = select.select([listener], [], [], 0.01)
+        if readable:
+            for line in listener.recv(4096).decode("utf-8", "replace").splitlines():
+                print("notify " + line, flush=True)
+                ready = ready or line == "READY=1"
+        if sent_at is None and not options.no_signal and trigger_reached(options, ready):
+            for _ in range(options.count):
+                os.kill(process.pid, number)
+            sent_at = time.monotonic()
+            deadline = sent_at + options.timeout
+            print("sent " + options.signal, flush=True)
+    else:
+        # Notifications sent just before the end are still in the socket.
+        while select.select([listener], [], [], 0)[0]:
+            for line in listener.recv(4096).decode("utf-8", "replace").splitlines():
+                print("notify " + line, flush=True)
+        print(f"exit {process.returncode}", flush=True)
+        if sent_at is not None:
+            print(f"stop-seconds {time.monotonic() - sent_at:.3f}", flush=True)
+    listener.close()
+    os.unlink(address)
+    os.rmdir(folder)
+
+
+def trigger_reached(options, ready):
+    if not options.after_line:
+        return ready
+    path, _, text = options.after_line.partition(":")
+    try:
+        with open(path, encoding="utf-8") as lines:
+            return any(line.startswith(text) for line in lines)
+    except FileNotFoundError:
+        return False
+
+
+if __name__ == "__main__":
+    sys.exit(main())

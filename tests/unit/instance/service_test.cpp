@@ -1,0 +1,214 @@
+#include "instance/service.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "config/keys.h"
+#include "core/launcher_context.h"
+#include "core/service_state.h"
+#include "fakes/fake_platform.h"
+#include "fakes/fake_service_control.h"
+
+namespace launcher {
+namespace {
+
+// A status as one line, so that a list of reports compares and prints whole.
+std::string text(const ServiceStatus& s) {
+  return "type " + std::to_string(s.serviceType) + ", state " + std::to_string(s.currentState) +
+         ", controls " + std::to_string(s.controlsAccepted) + ", exit " +
+         std::to_string(s.win32ExitCode) + "/" + std::to_string(s.serviceSpecificExitCode) +
+         ", checkpoint " + std::to_string(s.checkPoint) + ", wait " + std::to_string(s.waitHint);
+}
+
+// The rows of the status table, as the service manager receives them.
+std::string row(std::uint32_t state, std::uint32_t controls, std::uint32_t exitCode,
+                std::uint32_t waitHint) {
+  ServiceStatus status;
+  status.serviceType = service::kWin32OwnProcess;
+  status.currentState = state;
+  status.controlsAccepted = controls;
+  status.win32ExitCode = exitCode;
+  status.waitHint = waitHint;
+  return text(status);
+}
+
+const std::string kRunning = row(service::kRunning, 5, 0, 0);
+const std::string kStopPending = row(service::kStopPending, 5, 0, 3000);
+
+ServiceStatus runningStatus() {
+  ServiceStatus status;
+  status.serviceType = service::kWin32OwnProcess;
+  status.currentState = service::kRunning;
+  status.controlsAccepted = 5;
+  return status;
+}
+
+using Reports = std::vector<std::string>;
+
+class ServiceTest : public testing::Test {
+protected:
+  void SetUp() override {
+    fake::reset();
+    fake::serviceManager() = {};
+    context.serviceMode = true;
+    context.arguments = {"own"};
+    // Loading the runtime fails, so the run step ends at once.
+    context.jvmLibraryPath = "C:\\jre\\bin\\client\\jvm.dll";
+    fake::state().loadLibraryError = 126;
+    state.context = &context;
+  }
+
+  void serviceMain(const std::vector<std::string>& startArguments) {
+    testing::internal::CaptureStdout();
+    runServiceMain(state, startArguments);
+    output = testing::internal::GetCapturedStdout();
+  }
+
+  static Reports reports() {
+    Reports lines;
+    for (const ServiceStatus& status : fake::serviceManager().reports) {
+      lines.push_back(text(status));
+    }
+    return lines;
+  }
+
+  LauncherContext context;
+  ServiceState state;
+  std::string output;
+};
+
+TEST_F(ServiceTest, TheServiceNameIsTheExecutablesFileName) {
+  for (const char* path : {"C:\\Apps\\Tool\\tool.exe", "tool.exe"}) {
+    fake::state().modulePath = path;
+    ServiceState prepared;
+    EXPECT_TRUE(prepareService(context, prepared)) << path;
+    EXPECT_EQ(prepared.serviceName, "tool.exe") << path;
+    EXPECT_EQ(prepared.context, &context);
+  }
+
+  fake::state().modulePathError = 5;
+  ServiceState failed;
+  testing::internal::CaptureStdout();
+  EXPECT_FALSE(prepareService(context, failed));
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "Error: Windows exception: failed to get the module path (errno = 5).\n \n");
+}
+
+TEST_F(ServiceTest, ReportsRunningBeforeTheRunAndStoppedAfterIt) {
+  serviceMain({"Tool Service", "p1"});
+  EXPECT_EQ(context.arguments, (std::vector<std::string>{"own", "Tool Service", "p1"}));
+  // The run failed and printed why; the stopped service says so with a
+  // service-specific error, every other field as the last report left it,
+  // and the process ends with -1.
+  EXPECT_NE(output.find("Failed to load Java VM library"), std::string::npos);
+  ServiceStatus failed = runningStatus();
+  failed.currentState = service::kStopped;
+  failed.win32ExitCode = 1066;
+  failed.serviceSpecificExitCode = 1;
+  EXPECT_EQ(reports(), (Reports{kRunning, text(failed)}));
+  EXPECT_EQ(runServiceDispatcher(state), -1);
+}
+
+TEST_F(ServiceTest, WithoutAHandlerOrARunningReportTheProgramNeverRuns) {
+  fake::serviceManager().refuseHandler = true;
+  serviceMain({"Tool Service"});
+  EXPECT_TRUE(reports().empty());
+
+  fake::serviceManager() = {};
+  fake::serviceManager().failingReport = 1;
+  serviceMain({"Tool Service"});
+  EXPECT_EQ(reports(), Reports{kRunning});
+
+  EXPECT_EQ(context.arguments, std::vector<std::string>{"own"});
+  EXPECT_EQ(output, "");
+}
+
+TEST_F(ServiceTest, StopAndShutdownReportAPendingStopAndStartAStopThread) {
+  for (const std::uint32_t control : {service::kControlStop, service::kControlShutdown}) {
+    fake::serviceManager() = {};
+    fake::state().threadStarts = 0;
+    state.status = runningStatus();
+    state.status.win32ExitCode = 7;
+    state.status.checkPoint = 4;
+    handleServiceControl(state, control);
+    EXPECT_EQ(reports(), Reports{kStopPending}) << control;
+    EXPECT_EQ(fake::state().threadStarts, 1) << control;
+  }
+}
+
+TEST_F(ServiceTest, OtherControlsReportTheStatusUnchanged) {
+  for (const std::uint32_t control : {service::kControlInterrogate, std::uint32_t{0x10}}) {
+    fake::serviceManager() = {};
+    state.status = runningStatus();
+    state.status.checkPoint = 4;
+    handleServiceControl(state, control);
+    EXPECT_EQ(reports(), Reports{text(state.status)}) << control;
+    EXPECT_EQ(state.status.checkPoint, 4u);
+    EXPECT_EQ(fake::state().threadStarts, 0) << control;
+  }
+}
+
+TEST_F(ServiceTest, NoStopThreadWhenThePendingStopCannotBeReported) {
+  state.status = runningStatus();
+  fake::serviceManager().failingReport = 1;
+  handleServiceControl(state, service::kControlStop);
+  EXPECT_EQ(fake::state().threadStarts, 0);
+}
+
+// The service manager may still deliver a control while the service main
+// procedure reports the end; the manager must not hear of a stop after it.
+TEST_F(ServiceTest, AStoppedServiceStaysStopped) {
+  serviceMain({"Tool Service"});
+  handleServiceControl(state, service::kControlStop);
+  EXPECT_EQ(reports().size(), 2u);
+  EXPECT_EQ(state.status.currentState, service::kStopped);
+  EXPECT_EQ(fake::state().threadStarts, 0);
+}
+
+// A signal on Linux can come before the service main procedure has reported
+// the service running: the stop stays pending, and the program still runs so
+// that its stop() can be called.
+TEST_F(ServiceTest, AStopBeforeTheRunningReportStaysPending) {
+  handleServiceControl(state, service::kControlStop);
+  serviceMain({"tool"});
+  ServiceStatus pending;
+  pending.currentState = service::kStopPending;
+  pending.waitHint = 3000;
+  ServiceStatus stopped = pending;
+  stopped.currentState = service::kStopped;
+  stopped.win32ExitCode = 1066;
+  stopped.serviceSpecificExitCode = 1;
+  EXPECT_EQ(reports(), (Reports{text(pending), text(pending), text(stopped)}));
+  EXPECT_EQ(context.arguments, (std::vector<std::string>{"own", "tool"}));
+}
+
+TEST_F(ServiceTest, AStopThreadCallsNothingWhenTheRunEndedWithoutAVm) {
+  context.javaVmAccess.close();
+  EXPECT_EQ(stopThreadMain(&state), 1);
+}
+
+TEST_F(ServiceTest, WithoutARuntimeTheServiceStopsAtOnceWithFileNotFound) {
+  fake::setIni("C:\\App\\tool.ini", kRuntimeSection, "Main Class", "Main");
+  fake::setIni("C:\\App\\tool.ini", kApplicationSection, "Application Type", "service");
+  LauncherContext noRuntime;
+  testing::internal::CaptureStdout();
+  // No dialog can be shown to a service's user: the start goes on to tell
+  // the service manager instead.
+  EXPECT_TRUE(noRuntime.initialize());
+  const std::string text =
+      "No fitting Java runtime was found, and a service cannot ask for one. Set \"JRE Path\" in "
+      "C:\\App\\tool.ini and start the service again.";
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error: " + text + " \n");
+  EXPECT_TRUE(fake::state().writes.empty());
+
+  state.context = &noRuntime;
+  serviceMain({"Tool Service"});
+  EXPECT_EQ(reports(), Reports{row(service::kStopped, 0, 2, 0)});
+  EXPECT_EQ(fake::serviceManager().recordedFailures, std::vector<std::string>{text});
+  EXPECT_EQ(runServiceDispatcher(state), -1);
+}
+
+}  // namespace
+}  // namespace launcher
