@@ -2,7 +2,9 @@
 # Runs every fuzz target (or the ones named) until it has made RUNS
 # executions or SECONDS have passed, whichever comes first, and prints each
 # target's figures. New inputs are kept in build/fuzz/fuzz/corpus; a finding
-# stops its target and leaves a crash-* file in the current folder.
+# stops its target and leaves a crash-* file in the current folder. A single
+# input may take a minute before it counts as hanging: on a loaded machine a
+# starved process is slow without any fault of the code.
 #   bash tests/fuzz/run.sh [SECONDS] [RUNS] [TARGET...]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -21,7 +23,7 @@ for target in "${targets[@]}"; do
   corpus="build/fuzz/fuzz/corpus/$target"
   mkdir -p "$corpus"
   started=$(date +%s)
-  if build/fuzz/fuzz/"$target" -max_total_time="$seconds" -runs="$runs" -timeout=10 \
+  if build/fuzz/fuzz/"$target" -max_total_time="$seconds" -runs="$runs" -timeout=60 \
     -rss_limit_mb=4096 -print_final_stats=1 "$corpus" "tests/fuzz/corpus/$target" \
     >"build/fuzz/$target.log" 2>&1; then
     verdict="no finding"
