@@ -106,27 +106,42 @@ std::size_t offsetIn(std::string_view content, std::string_view part) {
 // Only the first section of a name counts: the lines of a later one of the
 // same name are never read. Keys before any section header belong to the
 // section "", which therefore always comes first.
+//
+// Only lines that can be section headers are looked at here: the walk jumps
+// from one "[" to the next and reads the line around it when nothing but
+// blanks stands before it. Millions of blank or junk lines before the
+// configuration then cost one search through the bytes.
 IniIndex::IniIndex(std::string content) : content_(std::move(content)) {
   const std::string_view text = content_;
-  LineWalk lines(text);
-  Line line{};
+  const std::size_t first = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
   std::string current;  // lower-case name of the section being walked
-  std::size_t currentBegin = content_.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+  std::size_t currentBegin = first;
   bool counted = true;  // the walked section is the first of its name
   const auto close = [&](std::size_t end) {
     if (counted) {
       sections_.emplace(current, Range{currentBegin, end});
     }
   };
-  while (lines.next(line)) {
-    const LineMeaning meaning = readLine(text, line);
-    if (meaning.kind != LineMeaning::Kind::Section) {
-      continue;
+  for (std::size_t at = text.find('[', first); at != std::string_view::npos;) {
+    const std::size_t previousBreak = text.find_last_of("\r\n", at);
+    const std::size_t begin = previousBreak == std::string_view::npos || previousBreak < first
+                                  ? first
+                                  : previousBreak + 1;
+    const std::size_t end = std::min(text.find_first_of("\r\n", at), text.size());
+    const Line line{begin, end,
+                    end == text.size()                  ? end
+                    : text.compare(end, 2, "\r\n") == 0 ? end + 2
+                                                        : end + 1};
+    if (text.find_first_not_of(" \t\v\f", begin) == at) {
+      const LineMeaning meaning = readLine(text, line);
+      if (meaning.kind == LineMeaning::Kind::Section) {
+        close(line.begin);
+        current = lowerName(meaning.name);
+        currentBegin = line.next;
+        counted = sections_.count(current) == 0;
+      }
     }
-    close(line.begin);
-    current = lowerName(meaning.name);
-    currentBegin = line.next;
-    counted = sections_.count(current) == 0;
+    at = line.next < text.size() ? text.find('[', line.next) : std::string_view::npos;
   }
   close(text.size());
 }
