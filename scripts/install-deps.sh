@@ -10,7 +10,7 @@ packages=(
   g++-mingw-w64-x86-64-win32 g++-mingw-w64-i686-win32
   binutils-mingw-w64-x86-64 binutils-mingw-w64-i686
   wine wine64 xvfb xdotool
-  clang-format clang-tidy clang libclang-rt-14-dev
+  clang-format clang-tidy clang libclang-rt-14-dev locales
 )
 missing=()
 for package in "${packages[@]}"; do
@@ -23,4 +23,19 @@ if [ "${#missing[@]}" -gt 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -q
   apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+# The German and Spanish locales (and a legacy Latin-1 one), so that wine's
+# console and the message tests meet the texts in those languages and
+# encodings as users do.
+wanted_locales=("de_DE.UTF-8 UTF-8" "es_ES.UTF-8 UTF-8" "de_DE ISO-8859-1")
+generate=false
+for entry in "${wanted_locales[@]}"; do
+  if ! grep -qx "$entry" /etc/locale.gen 2>/dev/null; then
+    echo "$entry" >>/etc/locale.gen
+    generate=true
+  fi
+done
+if $generate || ! locale -a | grep -qx 'de_DE.utf8'; then
+  locale-gen >/dev/null
 fi

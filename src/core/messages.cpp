@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <initializer_list>
 
+#include "platform/console.h"
 #include "platform/message_text.h"
 
 namespace launcher {
@@ -65,9 +66,7 @@ std::string formatText(const std::string& format, const char* first, const char*
 
 void printError(const std::string& text) {
   // One write per frame keeps frames whole when several threads report.
-  std::string frame = "Error: " + text + " \n";
-  (void)std::fwrite(frame.data(), 1, frame.size(), stdout);
-  (void)std::fflush(stdout);
+  platform::writeText(platform::StandardStream::Output, "Error: " + text + " \n");
 }
 
 void printSystemError(MessageId reason, const platform::SystemError& error) {

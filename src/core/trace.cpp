@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/console.h"
 #include "platform/environment.h"
 
 namespace launcher {
@@ -10,8 +11,7 @@ bool traceRequested() { return !platform::environmentValue("QV_LAUNCHER_TRACE").
 
 void writeTraceLine(const std::string& line) {
   // One write per line keeps lines whole when another thread prints.
-  const std::string text = line + "\n";
-  (void)std::fwrite(text.data(), 1, text.size(), stderr);
+  platform::writeText(platform::StandardStream::Error, line + "\n");
 }
 
 }  // namespace launcher

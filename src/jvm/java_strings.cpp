@@ -1,27 +1,43 @@
 #include "jvm/java_strings.h"
 
+#include "platform/code_page.h"
+
 namespace launcher {
 
+// Every launcher text that reaches the Java side comes through here, so its
+// code page is named in this one place: the VM's default character set,
+// unless the platform says the process's text needs another one.
 jstring toJavaString(JNIEnv* env, const std::string& text) {
   const jclass stringClass = env->FindClass("java/lang/String");
   if (stringClass == nullptr) {
     return nullptr;
   }
-  const jmethodID constructor = env->GetMethodID(stringClass, "<init>", "([B)V");
+  const char* charset = platform::javaCharsetOfProcessText();
+  const bool named = charset[0] != '\0';
+  const jmethodID constructor =
+      env->GetMethodID(stringClass, "<init>", named ? "([BLjava/lang/String;)V" : "([B)V");
   if (constructor == nullptr) {
+    return nullptr;
+  }
+  const jstring charsetName = named ? env->NewStringUTF(charset) : nullptr;
+  if (named && charsetName == nullptr) {
     return nullptr;
   }
   const auto length = static_cast<jsize>(text.size());
   const jbyteArray bytes = env->NewByteArray(length);
-  if (bytes == nullptr) {
-    return nullptr;
-  }
-  env->SetByteArrayRegion(bytes, 0, length, reinterpret_cast<const jbyte*>(text.data()));
   jstring result = nullptr;
-  if (env->ExceptionOccurred() == nullptr) {
-    result = static_cast<jstring>(env->NewObject(stringClass, constructor, bytes));
+  if (bytes != nullptr) {
+    env->SetByteArrayRegion(bytes, 0, length, reinterpret_cast<const jbyte*>(text.data()));
+    if (env->ExceptionOccurred() == nullptr) {
+      result =
+          static_cast<jstring>(named ? env->NewObject(stringClass, constructor, bytes, charsetName)
+                                     : env->NewObject(stringClass, constructor, bytes));
+    }
+    env->DeleteLocalRef(bytes);
   }
-  env->DeleteLocalRef(bytes);
+  if (charsetName != nullptr) {
+    env->DeleteLocalRef(charsetName);
+  }
   return result;
 }
 

@@ -18,6 +18,12 @@ namespace launcher::platform {
 // True when the process's code page is UTF-8.
 bool processTextIsUtf8();
 
+// The name of the Java character set that decodes the process's text where
+// the VM's default one may not: on Windows with a UTF-8 process code page,
+// runtimes before Java 18 still take their default from the user's locale
+// (Cp1252, say). Empty where the default one is the right one.
+const char* javaCharsetOfProcessText();
+
 // Process text to UTF-8 and back. A character the process's code page
 // lacks becomes the code page's default character.
 std::string processTextToUtf8(std::string_view text);

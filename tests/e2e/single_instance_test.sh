@@ -139,7 +139,7 @@ show_details() {
 
 make_app int int exit=7
 start_first
-if [ "$home" = linux ]; then umlaut="ümlaut"; else umlaut='\xfcmlaut'; fi
+if [ "$home" = linux ]; then umlaut="ümlaut"; else umlaut='\xc3\xbcmlaut'; fi
 second 42 "two words" "ümlaut"
 check "arguments reach secondaryMain; the second start ends with its answer" \
   '[ $status -eq 42 ] && [ "$(secondary_lines | tail -1)" = "secondary argc=3 [42] [two words] [$umlaut]" ] && [ -z "$out" ]'

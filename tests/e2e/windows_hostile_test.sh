@@ -137,8 +137,9 @@ check "an argument of 32 000 characters reaches main whole" '[ $status -eq 0 ] &
 
 app foreign_chars
 launch "日本" "ü"
-check "arguments outside the ANSI code page reach main without harm" '[ $status -eq 0 ] &&
-  has "$log" "main of app/Main argc=2" && has "$log" "arg[1]=\\xfc"'
+check "arguments outside the legacy ANSI code page reach main as their characters" '[ $status -eq 0 ] &&
+  has "$log" "main of app/Main argc=2" && has "$log" "argtext[0]=\\u65e5\\u672c" &&
+  has "$log" "argtext[1]=\\u00fc"'
 
 app output_is_config
 printf '[Application]\r\nOutput File=.\\tool.ini\r\n' >>"$app/tool.ini"

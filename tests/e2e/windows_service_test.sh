@@ -156,7 +156,7 @@ early_state="$(status_field "$(probe query "$service")" state)"
 [ "$early_state" = 3 ] && ! grep -q '^main of' "$log" &&
   [ "$(status_field "$(probe wait "$service" 1 8000)" state)" = 1 ] &&
   in_order "$(cat "$log")" "GetStaticMethodID app/Main main ([Ljava/lang/String;)V" \
-    "new String $service" "AttachCurrentThread" "stop of app/Main" "service main ends after stop" &&
+    "new String $service as UTF-8" "AttachCurrentThread" "stop of app/Main" "service main ends after stop" &&
   [ "$(grep -c '^stop of' "$log")" -eq 1 ] && no_fault
 verdict "a stop before the VM exists is honoured once main runs"
 

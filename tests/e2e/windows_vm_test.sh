@@ -12,7 +12,8 @@ shift 6
 runner=("$@")
 . "$(dirname "$0")/lib.sh"
 
-# Wine takes its ANSI code page from the locale: 1252 for this one.
+# Wine takes its legacy ANSI code page from the locale: 1252 for this one.
+# The launcher asks for UTF-8 as its process code page, which wine grants.
 export LC_ALL=C.UTF-8
 
 # start NAME MAIN_CLASS EXTRA_INI_LINES SCRIPT [-- ARGS...]: a fresh folder
@@ -87,9 +88,9 @@ stdout_is() {
 start args app.Main '' 'classes=app/Main' -- plain "two words" "" "ümlaut ñ" 'back\slash'
 [ $status -eq 0 ] && has "$log" "main of app/Main argc=5" &&
   lines_are "$(grep '^arg\[' <<<"$log")" "arg[0]=plain" "arg[1]=two words" "arg[2]=" \
-    'arg[3]=\xfcmlaut \xf1' 'arg[4]=back\slash' &&
+    'arg[3]=\xc3\xbcmlaut \xc3\xb1' 'arg[4]=back\slash' && has "$log" 'argtext[3]=\u00fcmlaut \u00f1' &&
   [ "$out" = "main runs" ] && [ "$err" = "to System.err" ]
-verdict "arguments reach main unchanged, non-ASCII ones in the ANSI code page"
+verdict "arguments reach main unchanged, non-ASCII ones as UTF-8 the VM decodes as such"
 has "$log" "FindClass app/Main" && has "$log" "thread=own" && has "$log" "stack=1048576"
 verdict "the VM is created on a thread of its own, which calls the main class"
 args_home="$(win "$home")"
@@ -107,8 +108,11 @@ run
 verdict "no arguments give an empty array"
 
 # The class name goes through a Java string, so FindClass sees modified UTF-8.
+# The configuration file is in the legacy code page (Windows-1252) and keeps
+# its meaning.
 start unicode $'app.\xdcbung' '' 'classes=app/Übung'
-[ $status -eq 0 ] && has "$log" 'new String app/\xdcbung' && has "$log" 'FindClass app/\xc3\x9cbung' &&
+[ $status -eq 0 ] && has "$log" 'new String app/\xc3\x9cbung as UTF-8' &&
+  has "$log" 'FindClass app/\xc3\x9cbung' &&
   has "$log" 'main of app/\xc3\x9cbung argc=0'
 verdict "a non-ASCII main class reaches FindClass as modified UTF-8"
 
@@ -152,7 +156,7 @@ done
 start redirect app.Main $'[Application]\nOutput File=ausgabe-\xe4.log\nError File=%QV_JVM_HOME%\\..\\nowhere\\err.log' \
   'classes=app/Main'
 [ $status -eq 0 ] && stdout_is "" && [ "$(tr -d '\r' <"$app/ausgabe-ä.log")" = "main runs" ] &&
-  in_order "$log" 'new FileOutputStream ausgabe-\xe4.log' "System.setOut ausgabe-\\xe4.log" \
+  in_order "$log" 'new FileOutputStream ausgabe-\xc3\xa4.log' "System.setOut ausgabe-\\xc3\\xa4.log" \
     "new FileOutputStream $(win "$home")\\..\\nowhere\\err.log" &&
   ! grep -q '^System.setErr' <<<"$log" &&
   lines_are "$err" "Exception in thread \"main\" java.io.FileNotFoundException: $(win "$home")\\..\\nowhere\\err.log (The system cannot find the path specified)" \

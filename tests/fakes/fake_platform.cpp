@@ -1,8 +1,11 @@
 #include "fakes/fake_platform.h"
 
 #include <condition_variable>
+#include <cstdio>
 #include <mutex>
 
+#include "platform/code_page.h"
+#include "platform/console.h"
 #include "platform/environment.h"
 #include "platform/files.h"
 #include "platform/library.h"
@@ -75,6 +78,14 @@ FileState probeFile(const std::string& path, SystemError& error) {
 }
 
 bool isValidText(const std::string& text) { return isValidUtf8(text); }
+
+const char* javaCharsetOfProcessText() { return ""; }
+
+void writeText(StandardStream stream, const std::string& text) {
+  std::FILE* file = stream == StandardStream::Output ? stdout : stderr;
+  (void)std::fwrite(text.data(), 1, text.size(), file);
+  (void)std::fflush(file);
+}
 
 bool createDirectory(const std::string& path) {
   fake::state().createdDirectories.push_back(path);

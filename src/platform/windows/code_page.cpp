@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "platform/windows/wide_text.h"
+
 namespace launcher::platform {
 
 namespace {
@@ -18,33 +20,6 @@ UINT legacyCodePage() {
   return codePage;
 }
 
-std::wstring toWide(std::string_view text, UINT codePage) {
-  if (text.empty()) {
-    return {};
-  }
-  const int size = static_cast<int>(text.size());
-  const int length = MultiByteToWideChar(codePage, 0, text.data(), size, nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(length > 0 ? length : 0), L'\0');
-  if (length > 0) {
-    MultiByteToWideChar(codePage, 0, text.data(), size, wide.data(), length);
-  }
-  return wide;
-}
-
-std::string fromWide(const std::wstring& wide, UINT codePage) {
-  if (wide.empty()) {
-    return {};
-  }
-  const int size = static_cast<int>(wide.size());
-  const int length =
-      WideCharToMultiByte(codePage, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
-  std::string text(static_cast<std::size_t>(length > 0 ? length : 0), '\0');
-  if (length > 0) {
-    WideCharToMultiByte(codePage, 0, wide.data(), size, text.data(), length, nullptr, nullptr);
-  }
-  return text;
-}
-
 std::string convert(std::string_view text, UINT from, UINT to) {
   return from == to ? std::string(text) : fromWide(toWide(text, from), to);
 }
@@ -52,6 +27,7 @@ std::string convert(std::string_view text, UINT from, UINT to) {
 }  // namespace
 
 bool processTextIsUtf8() { return GetACP() == CP_UTF8; }
+const char* javaCharsetOfProcessText() { return processTextIsUtf8() ? "UTF-8" : ""; }
 
 std::string processTextToUtf8(std::string_view text) { return convert(text, GetACP(), CP_UTF8); }
 std::string utf8ToProcessText(std::string_view text) { return convert(text, CP_UTF8, GetACP()); }

@@ -3,7 +3,12 @@
 #include <windows.h>
 
 #include "platform/text.h"
+#include "platform/windows/wide_text.h"
 
+// The environment is read and written in UTF-16. The ANSI calls count their
+// sizes in characters on some systems and in bytes on others, and where the
+// process's code page is UTF-8 the two differ: wine's cut every value with
+// characters beyond ASCII short.
 namespace launcher::platform {
 
 const char* const kProgramSearchVariable = "Path";
@@ -11,16 +16,17 @@ const char* const kLibrarySearchVariable = "Path";
 const char kPathListSeparator = ';';
 
 bool environmentVariable(const std::string& name, std::string& value) {
+  const std::wstring wideName = toWide(name);
   SetLastError(ERROR_SUCCESS);
-  const DWORD needed = GetEnvironmentVariableA(name.c_str(), nullptr, 0);
+  const DWORD needed = GetEnvironmentVariableW(wideName.c_str(), nullptr, 0);
   if (needed == 0) {
     value.clear();
     return GetLastError() != ERROR_ENVVAR_NOT_FOUND;
   }
-  std::string buffer(needed, '\0');
-  const DWORD length = GetEnvironmentVariableA(name.c_str(), buffer.data(), needed);
+  std::wstring buffer(needed, L'\0');
+  const DWORD length = GetEnvironmentVariableW(wideName.c_str(), buffer.data(), needed);
   buffer.resize(length < needed ? length : 0);
-  value = buffer;
+  value = fromWide(buffer);
   return true;
 }
 
@@ -29,31 +35,33 @@ bool environmentVariable(const std::string& name, std::string& value) {
 // back question marks), so the launcher holds to the documented limit itself.
 bool setEnvironmentVariable(const std::string& name, const std::string& value) {
   constexpr std::size_t kLongestValue = 32766;
-  return value.size() <= kLongestValue &&
-         SetEnvironmentVariableA(name.c_str(), value.c_str()) != FALSE;
+  const std::wstring wideValue = toWide(value);
+  return wideValue.size() <= kLongestValue &&
+         SetEnvironmentVariableW(toWide(name).c_str(), wideValue.c_str()) != FALSE;
 }
 
-// ExpandEnvironmentStringsA takes texts of at most 32K characters: longer
+// ExpandEnvironmentStrings takes texts of at most 32K characters: longer
 // ones crash inside it or come back cut to their length modulo 64K. Such
 // texts, and those whose expansion would be longer, are expanded by the
 // launcher's own rules instead, which the platform tests hold to the
 // system's on every case they share.
 bool expandEnvironment(std::string& text) {
   constexpr DWORD kSystemLimit = 32767;
+  const std::wstring wide = toWide(text);
   const DWORD needed =
-      text.size() < kSystemLimit ? ExpandEnvironmentStringsA(text.c_str(), nullptr, 0) : 0;
+      wide.size() < kSystemLimit ? ExpandEnvironmentStringsW(wide.c_str(), nullptr, 0) : 0;
   if (needed == 0 || needed > kSystemLimit) {
     text = expandReferences(text, environmentVariable);
     return true;
   }
-  std::string buffer(needed, '\0');
-  if (ExpandEnvironmentStringsA(text.c_str(), buffer.data(), needed) == 0) {
+  std::wstring buffer(needed, L'\0');
+  if (ExpandEnvironmentStringsW(wide.c_str(), buffer.data(), needed) == 0) {
     return false;
   }
   // The expansion ends at its terminating zero; the size asked for may be
   // larger than what was written.
-  buffer.resize(buffer.find('\0') == std::string::npos ? buffer.size() : buffer.find('\0'));
-  text = buffer;
+  buffer.resize(buffer.find(L'\0') == std::wstring::npos ? buffer.size() : buffer.find(L'\0'));
+  text = fromWide(buffer);
   return true;
 }
 

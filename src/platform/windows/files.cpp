@@ -5,19 +5,23 @@
 #include <string>
 
 #include "platform/windows/owners.h"
+#include "platform/windows/wide_text.h"
 
 namespace launcher::platform {
 
 // A directory search for the exact path: wildcards would turn it into a
 // pattern that "finds" files of other names, so such a path never exists.
+// The limit of MAX_PATH counts characters, which a path in UTF-8 takes up to
+// three bytes for each, so the search is asked in UTF-16.
 bool fileExists(const std::string& path) {
-  if (path.empty() || path.size() >= MAX_PATH || path.find_first_of("*?") != std::string::npos) {
+  const std::wstring wide = toWide(path);
+  if (wide.empty() || wide.size() >= MAX_PATH || wide.find_first_of(L"*?") != std::wstring::npos) {
     return false;
   }
-  WIN32_FIND_DATAA data;
-  const FindHandle search(path.c_str(), data);
-  char fullPath[MAX_PATH];
-  return search.isOpen() && GetFullPathNameA(path.c_str(), MAX_PATH, fullPath, nullptr) != 0;
+  WIN32_FIND_DATAW data;
+  const FindHandle search(wide.c_str(), data);
+  wchar_t fullPath[MAX_PATH];
+  return search.isOpen() && GetFullPathNameW(wide.c_str(), MAX_PATH, fullPath, nullptr) != 0;
 }
 
 namespace {

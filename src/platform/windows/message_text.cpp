@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "platform/windows/wide_text.h"
+
 namespace launcher::platform {
 
 namespace {
@@ -45,13 +47,11 @@ std::string messageText(int id) {
       !findEntry(block, SizeofResource(module, resource), id % 16, text, length)) {
     return {};
   }
-  const int bytes =
-      WideCharToMultiByte(CP_THREAD_ACP, 0, text, length, nullptr, 0, nullptr, nullptr);
-  std::string result(static_cast<std::size_t>(bytes > 0 ? bytes : 0), '\0');
-  if (bytes > 0) {
-    WideCharToMultiByte(CP_THREAD_ACP, 0, text, length, result.data(), bytes, nullptr, nullptr);
-  }
-  return result;
+  // The text joins paths and names in the process's code page, so it takes
+  // that code page too. Without a UTF-8 process code page it is the thread's
+  // own, since both follow the system's locale; with one, the thread's would
+  // be the legacy code page and a frame would mix two encodings.
+  return fromWide(std::wstring_view(text, static_cast<std::size_t>(length)));
 }
 
 }  // namespace launcher::platform

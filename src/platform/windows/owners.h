@@ -41,11 +41,11 @@ private:
   HANDLE handle_;
 };
 
-// A directory search started by FindFirstFileA.
+// A directory search started by FindFirstFileW.
 class FindHandle {
 public:
-  FindHandle(const char* pattern, WIN32_FIND_DATAA& data)
-      : handle_(FindFirstFileA(pattern, &data)) {}
+  FindHandle(const wchar_t* pattern, WIN32_FIND_DATAW& data)
+      : handle_(FindFirstFileW(pattern, &data)) {}
   ~FindHandle() {
     if (isOpen()) {
       FindClose(handle_);

@@ -2,20 +2,30 @@
 
 #include <windows.h>
 
+#include "platform/windows/wide_text.h"
+
 #include "core/command_line.h"
 
 namespace launcher::platform {
 
+// Asked in UTF-16 with room to grow: the ANSI call cuts at MAX_PATH bytes,
+// which a folder named in UTF-8 reaches long before MAX_PATH characters.
 bool modulePath(std::string& path, SystemError& error) {
-  char buffer[MAX_PATH];
-  const DWORD length = GetModuleFileNameA(nullptr, buffer, MAX_PATH);
-  if (length == 0) {
-    error.code = static_cast<int>(GetLastError());
-    return false;
+  std::wstring buffer(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length =
+        GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+    if (length == 0) {
+      error.code = static_cast<int>(GetLastError());
+      return false;
+    }
+    if (length < buffer.size()) {
+      buffer.resize(length);
+      path = fromWide(buffer);
+      return true;
+    }
+    buffer.resize(buffer.size() * 2);
   }
-  // A path that fills the buffer is used as the system cut it.
-  path.assign(buffer, length < MAX_PATH ? length : MAX_PATH - 1);
-  return true;
 }
 
 std::vector<std::string> commandLineArguments() {

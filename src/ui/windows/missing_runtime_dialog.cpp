@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "core/messages.h"
+#include "platform/console.h"
 #include "ui/download_address.h"
 #include "ui/windows/desktop.h"
 #include "ui/windows/hyperlink_control.h"
@@ -167,9 +168,8 @@ int MissingRuntimeDialog::showModal() {
   }
   // Nobody could be asked (a service's window station, no display): the
   // start still must not fail without a word.
-  const std::string notice = messageText() + "\n" LAUNCHER_DOWNLOAD_ADDRESS "\n";
-  (void)std::fwrite(notice.data(), 1, notice.size(), stderr);
-  (void)std::fflush(stderr);
+  platform::writeText(platform::StandardStream::Error,
+                      messageText() + "\n" LAUNCHER_DOWNLOAD_ADDRESS "\n");
   return 2;
 }
 

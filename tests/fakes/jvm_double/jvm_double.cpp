@@ -93,15 +93,26 @@ std::string escape(const std::string& bytes) {
   return text;
 }
 
+// Read in UTF-16: the ANSI call counts its size in characters under wine
+// with a UTF-8 process code page, which cuts values beyond ASCII short.
 std::string environmentVariable(const char* name) {
-  const DWORD needed = GetEnvironmentVariableA(name, nullptr, 0);
+  wchar_t wideName[64] = {};
+  MultiByteToWideChar(CP_ACP, 0, name, -1, wideName, 64);
+  const DWORD needed = GetEnvironmentVariableW(wideName, nullptr, 0);
   if (needed == 0) {
     return {};
   }
-  std::string value(needed, '\0');
-  const DWORD length = GetEnvironmentVariableA(name, value.data(), needed);
+  std::wstring value(needed, L'\0');
+  const DWORD length = GetEnvironmentVariableW(wideName, value.data(), needed);
   value.resize(length < needed ? length : 0);
-  return value;
+  const int size = WideCharToMultiByte(CP_ACP, 0, value.data(), static_cast<int>(value.size()),
+                                       nullptr, 0, nullptr, nullptr);
+  std::string text(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
+  if (size > 0) {
+    WideCharToMultiByte(CP_ACP, 0, value.data(), static_cast<int>(value.size()), text.data(), size,
+                        nullptr, nullptr);
+  }
+  return text;
 }
 
 // ---------------------------------------------------------------------------
@@ -278,6 +289,7 @@ const char* const kRuntimeClasses[] = {"java/lang/String",
 
 const Method kMethods[] = {
     {"java/lang/String", "<init>", "([B)V", false},
+    {"java/lang/String", "<init>", "([BLjava/lang/String;)V", false},
     {"java/io/FileOutputStream", "<init>", "(Ljava/lang/String;)V", false},
     {"java/io/PrintStream", "<init>", "(Ljava/io/OutputStream;)V", false},
     {"java/io/ByteArrayOutputStream", "<init>", "()V", false},
@@ -386,15 +398,44 @@ Object* derefKind(jobject handle, Kind kind, const char* function) {
   return object;
 }
 
-std::wstring decodeDefaultCharset(const std::string& bytes) {
+std::wstring decode(const std::string& bytes, UINT codePage) {
   if (bytes.empty()) {
     return {};
   }
   const int size = static_cast<int>(bytes.size());
-  const int length = MultiByteToWideChar(CP_ACP, 0, bytes.data(), size, nullptr, 0);
+  const int length = MultiByteToWideChar(codePage, 0, bytes.data(), size, nullptr, 0);
   std::wstring text(static_cast<std::size_t>(length), L'\0');
-  (void)MultiByteToWideChar(CP_ACP, 0, bytes.data(), size, text.data(), length);
+  (void)MultiByteToWideChar(codePage, 0, bytes.data(), size, text.data(), length);
   return text;
+}
+
+// A Windows VM before Java 18 takes its default character set from the
+// user's locale, not from the process's code page: with a UTF-8 process
+// code page the two differ, and the double decodes as such a VM does.
+std::wstring decodeDefaultCharset(const std::string& bytes) {
+  DWORD codePage = 0;
+  if (GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_IDEFAULTANSICODEPAGE | LOCALE_RETURN_NUMBER,
+                     reinterpret_cast<LPWSTR>(&codePage), sizeof codePage / sizeof(WCHAR)) == 0) {
+    codePage = CP_ACP;
+  }
+  return decode(bytes, codePage);
+}
+
+// Text as the log shows it: ASCII as it is, every other UTF-16 unit as
+// \uXXXX, so a test checks characters rather than bytes.
+std::string codePoints(const std::wstring& text) {
+  std::string shown;
+  for (const wchar_t c : text) {
+    const auto unit = static_cast<unsigned>(c);
+    if (unit >= 0x20 && unit < 0x7f) {
+      shown += static_cast<char>(unit);
+    } else {
+      char escaped[8];
+      (void)std::snprintf(escaped, sizeof escaped, "\\u%04x", unit);
+      shown += escaped;
+    }
+  }
+  return shown;
 }
 
 // Java's modified UTF-8: each UTF-16 unit on its own, NUL as two bytes.
@@ -673,8 +714,19 @@ jobject JNICALL newObjectV(JNIEnv* jni, jclass clazz, jmethodID id, va_list argu
   const std::string& name = type->className;
   if (name == "java/lang/String") {
     const Object* bytes = derefKind(va_arg(arguments, jobject), Kind::ByteArray, "new String");
-    record("new String " + escape(bytes->bytes));
-    return ref(newString(bytes->bytes));
+    if (method->signature == "([B)V") {
+      record("new String " + escape(bytes->bytes));
+      return ref(newString(bytes->bytes));
+    }
+    // The constructor that names its character set; the double knows UTF-8.
+    const Object* charset = derefKind(va_arg(arguments, jobject), Kind::String, "new String");
+    record("new String " + escape(bytes->bytes) + " as " + escape(charset->bytes));
+    if (charset->bytes != "UTF-8") {
+      fail("new String with the character set " + escape(charset->bytes));
+    }
+    Object* string = newString(bytes->bytes);
+    string->text = decode(bytes->bytes, CP_UTF8);
+    return ref(string);
   }
   if (name == "java/io/FileOutputStream") {
     const Object* fileName =
@@ -737,6 +789,9 @@ void runMain(Env* env, const Method* method, Object* arguments) {
       const Object* argument = arguments->elements[i];
       record("arg[" + std::to_string(i) +
              "]=" + (argument == nullptr ? "null" : escape(argument->bytes)));
+      if (argument != nullptr) {
+        record("argtext[" + std::to_string(i) + "]=" + codePoints(argument->text));
+      }
     }
   }
   println(systemOut, "main runs");
@@ -884,6 +939,15 @@ void JNICALL setObjectArrayElement(JNIEnv* jni, jobjectArray handle, jsize index
     return;
   }
   array->elements[static_cast<std::size_t>(index)] = deref(value, "SetObjectArrayElement");
+}
+
+// Only the names of character sets come this way: plain ASCII.
+jstring JNICALL newStringUtf(JNIEnv* jni, const char* characters) {
+  enter(jni, "NewStringUTF");
+  record(std::string("NewStringUTF ") + escape(characters));
+  Object* string = newString(characters);
+  string->text = decode(characters, CP_UTF8);
+  return static_cast<jstring>(ref(string));
 }
 
 const char* JNICALL getStringUtfChars(JNIEnv* jni, jstring handle, jboolean* isCopy) {
@@ -1067,6 +1131,7 @@ JNINativeInterface_ makeNativeInterface() {
   table.NewObjectArray = newObjectArray;
   table.SetObjectArrayElement = setObjectArrayElement;
   table.GetStringUTFChars = getStringUtfChars;
+  table.NewStringUTF = newStringUtf;
   table.CallStaticIntMethod = callStaticIntMethod;
   table.CallStaticIntMethodV = callStaticIntMethodV;
   table.ExceptionClear = exceptionClear;
@@ -1235,6 +1300,8 @@ JNIEXPORT jint JNICALL JNI_CreateJavaVM(JavaVM** pvm, void** penv, void* rawArgu
   for (jint i = 0; i < arguments->nOptions; ++i) {
     const JavaVMOption& option = arguments->options[i];
     record("option=" + escape(option.optionString));
+    // A VM reads its options in the process's code page.
+    record("optiontext=" + codePoints(decode(option.optionString, CP_ACP)));
     if (option.extraInfo != nullptr) {
       record("option with extraInfo");
     }
