@@ -33,6 +33,12 @@ bool setEnvironmentVariable(const std::string& name, const std::string& value) {
          SetEnvironmentVariableA(name.c_str(), value.c_str()) != FALSE;
 }
 
+bool vmReadsLibrarySearchVariable() { return false; }
+
+void removeEnvironmentVariable(const std::string& name) {
+  SetEnvironmentVariableA(name.c_str(), nullptr);
+}
+
 // ExpandEnvironmentStringsA takes texts of at most 32K characters: longer
 // ones crash inside it or come back cut to their length modulo 64K. Such
 // texts, and those whose expansion would be longer, are expanded by the

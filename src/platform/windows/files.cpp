@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/text.h"
 #include "platform/windows/owners.h"
 
 namespace launcher::platform {
@@ -91,6 +92,75 @@ FileState probeFile(const std::string& path, SystemError& error) {
     return FileState::Unreadable;
   }
   return GetFileType(file.get()) == FILE_TYPE_DISK ? FileState::Readable : FileState::NotRegular;
+}
+
+bool readFile(const std::string& path, std::string& content, std::size_t limit,
+              SystemError* error) {
+  const auto fail = [error](DWORD code) {
+    if (error != nullptr) {
+      *error = describedError(code);
+    }
+    return false;
+  };
+  const KernelHandle file(CreateFileA(path.c_str(), GENERIC_READ,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.isOpen()) {
+    return fail(GetLastError());
+  }
+  // A pipe or a device would block the launcher or never end.
+  if (GetFileType(file.get()) != FILE_TYPE_DISK) {
+    return fail(ERROR_INVALID_FUNCTION);
+  }
+  LARGE_INTEGER size{};
+  if (GetFileSizeEx(file.get(), &size) == FALSE) {
+    return fail(GetLastError());
+  }
+  if (static_cast<unsigned long long>(size.QuadPart) > limit) {
+    return fail(ERROR_FILE_TOO_LARGE);
+  }
+  content.clear();
+  content.reserve(static_cast<std::size_t>(size.QuadPart));
+  char chunk[65536];
+  for (;;) {
+    DWORD length = 0;
+    if (ReadFile(file.get(), chunk, sizeof chunk, &length, nullptr) == FALSE) {
+      return fail(GetLastError());
+    }
+    if (length == 0) {
+      return true;
+    }
+    // A file that grows while it is read is still held to the limit.
+    if (content.size() + length > limit) {
+      return fail(ERROR_FILE_TOO_LARGE);
+    }
+    content.append(chunk, length);
+  }
+}
+
+bool listFolder(const std::string& folder, std::vector<std::string>& names) {
+  // The last byte may be the second half of a double-byte character that
+  // only looks like a backslash.
+  std::string pattern = folder;
+  const std::size_t last = pattern.size() - 1;
+  if (!pattern.empty() && findLastSingleByte(pattern, '\\') != last &&
+      findLastSingleByte(pattern, '/') != last) {
+    pattern += '\\';
+  }
+  pattern += '*';
+  WIN32_FIND_DATAA data;
+  const FindHandle search(pattern.c_str(), data);
+  if (!search.isOpen()) {
+    return false;
+  }
+  names.clear();
+  do {
+    const std::string name = data.cFileName;
+    if (name != "." && name != "..") {
+      names.push_back(name);
+    }
+  } while (FindNextFileA(search.get(), &data) != FALSE);
+  return true;
 }
 
 // Every byte sequence that the ANSI code page maps to characters reaches
