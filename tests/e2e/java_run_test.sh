@@ -50,14 +50,29 @@ check "no arguments give an empty array" '[ $status -eq 0 ] && has "$out" "argc=
 start params probe.Echo 'Virtual Machine Parameters=-Xmx25%P "-Dprobe.title=My App" -Dprobe.q="say ""hi""" -Dprobe.home=%QV_JVM_HOME%
 Library Path=native'
 physical_kb=$(awk '/^MemTotal:/ {print $2}' /proc/meminfo)
-check "VM parameters with quotes, percentages and references" '[ $status -eq 0 ] &&
-  has "$out" "option=[-Dprobe.title=My App]" && has "$out" "option=[-Dprobe.q=say \"hi\"]" &&
-  has "$out" "option=[-Dprobe.home=$jdk]" && grep -q "^option=\[-Xmx[0-9]*K\]$" <<<"$out"'
 xmx=$(sed -n 's/^option=\[-Xmx\([0-9]*\)K\]$/\1/p' <<<"$out")
+# The VM keeps the class path and the properties that name the program out
+# of its input arguments, so a configuration without the java command's
+# forms shows exactly the options it always gave.
+check "VM parameters with quotes, percentages and references, and no option besides them" '[ $status -eq 0 ] &&
+  lines_are "$(grep "^option=" <<<"$out")" "option=[-Xmx${xmx}K]" "option=[-Dprobe.title=My App]" \
+    "option=[-Dprobe.q=say \"hi\"]" "option=[-Dprobe.home=$jdk]"'
+
 check "-Xmx25%P is a quarter of the physical memory" '[ -n "$xmx" ] && [ $((physical_kb / 4 - xmx)) -le 1024 ] && [ $((xmx - physical_kb / 4)) -le 1024 ]'
 # An unset or empty LD_LIBRARY_PATH adds no entry (an empty one would mean
-# the current folder).
-check "library path option comes first and keeps its entries apart" '[ "$(grep -m1 "^option=" <<<"$out")" = "option=[-Djava.library.path=native:$app/:.:${LD_LIBRARY_PATH:+$LD_LIBRARY_PATH:}$jdk/lib]" ]'
+# the current folder). The VM's own default folders, where the JNI libraries
+# of packaged programs lie, follow the configured ones, as they follow the
+# folders of LD_LIBRARY_PATH for the java command; the program itself sees
+# the LD_LIBRARY_PATH the launcher inherited.
+vm_default="$(cd "$app" && env -u LD_LIBRARY_PATH "$jdk/bin/java" -cp probe.jar probe.Echo 2>/dev/null |
+  sed -n 's/^java.library.path=//p')"
+check "the library path keeps its entries apart, and the VM's default folders follow" '[ -n "$vm_default" ] &&
+  has "$out" "java.library.path=native:$app/:.:${LD_LIBRARY_PATH:+$LD_LIBRARY_PATH:}$jdk/lib:$vm_default" &&
+  has "$out" "LD_LIBRARY_PATH=${LD_LIBRARY_PATH:-null}" && ! grep -q "^option=\[-Djava.library.path" <<<"$out"'
+LD_LIBRARY_PATH=/opt/inherited start inherited probe.Echo 'Library Path=native'
+check "an inherited LD_LIBRARY_PATH comes before the runtime's folders and stays the program's own" '[ $status -eq 0 ] &&
+  has "$out" "java.library.path=native:$app/:.:/opt/inherited:$jdk/lib:$vm_default" &&
+  has "$out" "LD_LIBRARY_PATH=/opt/inherited"'
 
 start small probe.Echo 'Virtual Machine Parameters=-Xss256k -Dprobe.depth=true'
 small=$(sed -n 's/^depth=//p' <<<"$out")

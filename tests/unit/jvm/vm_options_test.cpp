@@ -23,7 +23,8 @@ protected:
     context.jvmLibraryPath = "C:\\App\\jre\\bin\\client\\jvm.dll";
   }
 
-  std::string run(void (*step)(LauncherContext&)) {
+  template <typename Step>
+  std::string run(Step step) {
     testing::internal::CaptureStdout();
     step(context);
     return testing::internal::GetCapturedStdout();
