@@ -64,9 +64,8 @@ std::string readJrePath(const LauncherContext& context, platform::ProfileFile& c
 }
 
 void traceValue(const LauncherContext& context, const ConfigKey& key, const std::string& value) {
-  trace(context.traceDecisions, [&] {
-    return std::string("[") + key.section + "] " + key.name + " = \"" + value + "\"";
-  });
+  trace(context.traceDecisions,
+        [&] { return std::string("[") + key.section + "] " + key.name + " = \"" + value + "\""; });
 }
 
 }  // namespace

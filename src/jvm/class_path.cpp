@@ -36,7 +36,8 @@ bool endsWithSeparator(const std::string& text) {
 
 bool isJarName(const std::string& name) {
   const std::size_t size = name.size();
-  return size >= 4 && (name.compare(size - 4, 4, ".jar") == 0 || name.compare(size - 4, 4, ".JAR") == 0);
+  return size >= 4 &&
+         (name.compare(size - 4, 4, ".jar") == 0 || name.compare(size - 4, 4, ".JAR") == 0);
 }
 
 // The jar files an entry stands for; empty when it is no wildcard entry or

@@ -136,8 +136,8 @@ bool createJavaVm(LauncherContext& context) {
   // variable the launcher inherited.
   std::unique_ptr<TemporaryVariable> libraryFolders;
   if (platform::vmReadsLibrarySearchVariable() && !context.libraryPath.empty()) {
-    libraryFolders = std::make_unique<TemporaryVariable>(platform::kLibrarySearchVariable,
-                                                         context.libraryPath);
+    libraryFolders =
+        std::make_unique<TemporaryVariable>(platform::kLibrarySearchVariable, context.libraryPath);
   }
   const jint code = reinterpret_cast<CreateJavaVmFunction>(context.createJavaVmEntry)(
       &context.javaVm, reinterpret_cast<void**>(&context.jniEnv), &arguments);

@@ -33,7 +33,8 @@ jobject openJar(JNIEnv* env, const std::string& jarPath) {
 jstring mainClassValue(JNIEnv* env, jobject jar) {
   const jmethodID getManifest =
       method(env, "java/util/jar/JarFile", "getManifest", "()Ljava/util/jar/Manifest;");
-  const jobject manifest = getManifest == nullptr ? nullptr : env->CallObjectMethod(jar, getManifest);
+  const jobject manifest =
+      getManifest == nullptr ? nullptr : env->CallObjectMethod(jar, getManifest);
   if (manifest == nullptr) {
     return nullptr;
   }
@@ -45,8 +46,8 @@ jstring mainClassValue(JNIEnv* env, jobject jar) {
   if (attributes == nullptr) {
     return nullptr;
   }
-  const jmethodID getValue = method(env, "java/util/jar/Attributes", "getValue",
-                                    "(Ljava/lang/String;)Ljava/lang/String;");
+  const jmethodID getValue =
+      method(env, "java/util/jar/Attributes", "getValue", "(Ljava/lang/String;)Ljava/lang/String;");
   const jstring name = getValue == nullptr ? nullptr : toJavaString(env, "Main-Class");
   jstring value = nullptr;
   if (name != nullptr) {

@@ -52,11 +52,21 @@ public:
 private:
   enum class State { FindNext, InComment, InQuote, InEscape, SkipLeadingBlanks, InWord };
 
+  static constexpr std::size_t kBlockSize = 4096;
+
   // The next complete word, which a blank or line end closes; false at the
   // end of the text, with any unfinished word in word_.
   bool next(std::string& option) {
     std::size_t anchor = at_;
     for (; at_ < text_.size(); ++at_) {
+      // The java command reads the file in blocks and keeps what it has of
+      // a word at the end of each; only a # inside the word tells the
+      // difference, as it drops the part read since the block began.
+      if (at_ % kBlockSize == 0 && anchor < at_ &&
+          (state_ == State::InWord || state_ == State::InQuote)) {
+        addPiece(text_.substr(anchor, at_ - anchor));
+        anchor = at_;
+      }
       char c = text_[at_];
       if (state_ == State::FindNext || state_ == State::SkipLeadingBlanks) {
         while (isFileBlank(c) || isLineEnd(c)) {

@@ -82,8 +82,8 @@ bool readFile(const std::string& path, std::string& content, std::size_t limit,
               SystemError* error) {
   const auto found = fake::state().fileContents.find(path);
   const int code = found == fake::state().fileContents.end() ? 2
-                   : found->second.size() > limit           ? 223
-                                                            : 0;
+                   : found->second.size() > limit            ? 223
+                                                             : 0;
   if (code != 0) {
     if (error != nullptr) {
       *error = SystemError{code, "error " + std::to_string(code)};
