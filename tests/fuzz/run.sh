@@ -13,7 +13,8 @@ cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz >/dev/null
 targets=("$@")
 if [ "${#targets[@]}" -eq 0 ]; then
-  targets=(fuzz_ini fuzz_command_line fuzz_vm_parameters fuzz_version fuzz_text fuzz_release)
+  targets=(fuzz_ini fuzz_command_line fuzz_vm_parameters fuzz_version fuzz_text fuzz_release
+    fuzz_option_forms)
 fi
 status=0
 for target in "${targets[@]}"; do
