@@ -33,7 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::abort();
   }
   std::vector<std::string> environment;
-  if (launcher::splitEnvironmentOptions(text, environment) && totalSize(environment) > text.size()) {
+  if (launcher::splitEnvironmentOptions(text, environment) &&
+      totalSize(environment) > text.size()) {
     std::abort();
   }
   return 0;
