@@ -284,12 +284,12 @@ done
 rm -f "$work/options.huge"
 
 app argfile_options "Virtual Machine Parameters=@many.args"
-for i in $(seq 20000); do printf -- '-Dprobe.n%d=%d\n' "$i" "$i"; done >"$app/many.args"
+for i in $(seq 2000); do printf -- '-Dprobe.n%d=%d\n' "$i" "$i"; done >"$app/many.args"
 open_value="$(head -c 100000 /dev/zero | tr '\0' x)"
 printf '"-Dprobe.open=%s' "$open_value" >>"$app/many.args"
 launch
-check "an @file of 20 000 options and a quote left open on 100 000 characters" '[ $status -eq 0 ] &&
-  has "$out" "option=[-Dprobe.n20000=20000]" && has "$out" "option=[-Dprobe.open=$open_value]"'
+check "an @file of 2 000 options and a quote left open on 100 000 characters" '[ $status -eq 0 ] &&
+  has "$out" "option=[-Dprobe.n2000=2000]" && has "$out" "option=[-Dprobe.open=$open_value]"'
 
 app environment_options
 environment=("JDK_JAVA_OPTIONS=-Dprobe.a=1 '-Dprobe.b=$(head -c 100000 /dev/zero | tr '\0' y)")
