@@ -63,6 +63,11 @@ std::string readJrePath(const LauncherContext& context, platform::ProfileFile& c
   return readSetting(configFile, keys::kJrePath);
 }
 
+void traceValue(const LauncherContext& context, const ConfigKey& key, const std::string& value) {
+  trace(context.traceDecisions,
+        [&] { return std::string("[") + key.section + "] " + key.name + " = \"" + value + "\""; });
+}
+
 }  // namespace
 
 bool readConfiguration(LauncherContext& context) {
@@ -78,9 +83,7 @@ bool readConfiguration(LauncherContext& context) {
   // Every value read, as read, goes to the trace.
   const auto setting = [&](const ConfigKey& key) {
     std::string value = readSetting(*file, key);
-    trace(context.traceDecisions, [&] {
-      return std::string("[") + key.section + "] " + key.name + " = \"" + value + "\"";
-    });
+    traceValue(context, key, value);
     return value;
   };
   context.minimumVersion =
@@ -92,10 +95,7 @@ bool readConfiguration(LauncherContext& context) {
   context.productCode = setting(keys::kProductCode);
   context.productName = setting(keys::kProductName);
   context.configuredJrePath = readJrePath(context, *file);
-  trace(context.traceDecisions, [&] {
-    return std::string("[") + keys::kJrePath.section + "] " + keys::kJrePath.name + " = \"" +
-           context.configuredJrePath + "\"";
-  });
+  traceValue(context, keys::kJrePath, context.configuredJrePath);
 
   const std::string jvmType = setting(keys::kJvmType);
   context.jvmType = jvmType == "server"         ? JvmType::Server
@@ -105,7 +105,13 @@ bool readConfiguration(LauncherContext& context) {
   readVmProvider(context, setting(keys::kVmProvider));
 
   context.mainClass = setting(keys::kMainClass);
-  if (context.mainClass.empty()) {
+  // "Main Jar" came after the other keys: the trace names it only when it
+  // is given, so that the trace of a configuration without it stays as it was.
+  context.mainJar = readSetting(*file, keys::kMainJar);
+  if (!context.mainJar.empty()) {
+    traceValue(context, keys::kMainJar, context.mainJar);
+  }
+  if (context.mainClass.empty() && context.mainJar.empty()) {
     printError(loadMessage(MessageId::NoMainClass));
     return false;
   }

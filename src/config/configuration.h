@@ -12,7 +12,8 @@ namespace launcher {
 struct LauncherContext;
 
 // Reads every start-up key into `context`. False when the configuration file
-// path cannot be formed or "Main Class" is empty (message 210 is printed).
+// path cannot be formed or neither "Main Class" nor "Main Jar" is given
+// (message 210 is printed).
 bool readConfiguration(LauncherContext& context);
 
 // Splits `text` at every `separator`; empty pieces stay, and a text without

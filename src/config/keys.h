@@ -19,6 +19,7 @@ struct ConfigKey {
 namespace keys {
 
 inline constexpr ConfigKey kMainClass{kRuntimeSection, "Main Class"};
+inline constexpr ConfigKey kMainJar{kRuntimeSection, "Main Jar"};
 inline constexpr ConfigKey kMinimumVersion{kRuntimeSection, "Minimum Version"};
 inline constexpr ConfigKey kMaximumVersion{kRuntimeSection, "Maximum Version"};
 inline constexpr ConfigKey kPreferredVersions{kRuntimeSection, "Preferred versions"};
@@ -36,6 +37,7 @@ inline constexpr ConfigKey kFailureCheck{kApplicationSection, "Failure Check"};
 inline constexpr ConfigKey kOverrideWorkingDir{kApplicationSection, "Override WorkingDir"};
 inline constexpr ConfigKey kOutputFile{kApplicationSection, "Output File"};
 inline constexpr ConfigKey kErrorFile{kApplicationSection, "Error File"};
+inline constexpr ConfigKey kArguments{kApplicationSection, "Arguments"};
 
 inline constexpr ConfigKey kProductName{kProductSection, "Product Name"};
 inline constexpr ConfigKey kProductCode{kProductSection, "Product Code"};

@@ -9,6 +9,7 @@
 #include "instance/single_instance.h"
 #include "jvm/java_thread.h"
 #include "jvm/java_vm.h"
+#include "jvm/program_command.h"
 #include "jvm/vm_options.h"
 #include "platform/paths.h"
 #include "platform/process.h"
@@ -40,6 +41,7 @@ bool LauncherContext::initialize() {
   if (singleInstance && !isFirstInstance) {
     return true;
   }
+  publishLauncherHome();
   if (!readConfiguration(*this)) {
     return false;
   }
@@ -96,7 +98,12 @@ int LauncherContext::run() {
     javaVmAccess.close();
     return -1;
   }
-  buildVmOptions(*this);
+  if (!buildVmOptions(*this)) {
+    javaVmAccess.close();
+    return -1;
+  }
+  prependFixedArguments(*this);
+  addProgramCommand(*this);
   const int exitCode = runJavaThread(*this);
   // A run that never reached main has no VM for other threads to call.
   if (!javaVmAccess.isOpen()) {

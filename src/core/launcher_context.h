@@ -48,6 +48,10 @@ struct LauncherContext {
   JavaVM_* javaVm = nullptr;
   JNIEnv_* jniEnv = nullptr;
   std::string mainClass;
+  // "Main Jar": first on the class path, and the source of the main class
+  // when "Main Class" is not given (mainClass then stays empty until the
+  // Java thread has read the jar's manifest).
+  std::string mainJar;
   JavaVersion minimumVersion;
   JavaVersion maximumVersion;
   std::vector<std::string> arguments;

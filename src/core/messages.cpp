@@ -69,6 +69,12 @@ void printError(const std::string& text) {
   platform::writeText(platform::StandardStream::Output, "Error: " + text + " \n");
 }
 
+void printNote(const std::string& text) {
+  const std::string line = text + "\n";
+  (void)std::fwrite(line.data(), 1, line.size(), stderr);
+  (void)std::fflush(stderr);
+}
+
 void printSystemError(MessageId reason, const platform::SystemError& error) {
   if (error.detail.empty()) {
     printError(formatText(loadMessage(MessageId::WindowsException), loadMessage(reason).c_str(),

@@ -26,6 +26,10 @@ std::string formatText(const std::string& format, const char* first, const char*
 // Writes "Error: <text> \n"; the text is not interpreted as a format.
 void printError(const std::string& text);
 
+// Writes "<text>\n" on standard error: a remark that is no error, such as
+// the java command's note that it took options from the environment.
+void printNote(const std::string& text);
+
 // A failed system call: message 202 with `reason` and the system's error
 // code where the system says no more (Windows), or `reason` and the
 // system's own words where it has them (Linux: the C library's or the

@@ -41,6 +41,24 @@ jstring toJavaString(JNIEnv* env, const std::string& text) {
   return result;
 }
 
+bool fromJavaString(JNIEnv* env, jstring string, std::string& text) {
+  const jclass stringClass = env->FindClass("java/lang/String");
+  const jmethodID getBytes =
+      stringClass == nullptr ? nullptr : env->GetMethodID(stringClass, "getBytes", "()[B");
+  if (getBytes == nullptr) {
+    return false;
+  }
+  const auto bytes = static_cast<jbyteArray>(env->CallObjectMethod(string, getBytes));
+  if (bytes == nullptr) {
+    return false;
+  }
+  text.assign(static_cast<std::size_t>(env->GetArrayLength(bytes)), '\0');
+  env->GetByteArrayRegion(bytes, 0, static_cast<jsize>(text.size()),
+                          reinterpret_cast<jbyte*>(text.data()));
+  env->DeleteLocalRef(bytes);
+  return env->ExceptionOccurred() == nullptr;
+}
+
 jobjectArray toJavaStringArray(JNIEnv* env, const std::vector<std::string>& texts) {
   const jclass stringClass = env->FindClass("java/lang/String");
   if (stringClass == nullptr) {

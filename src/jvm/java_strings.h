@@ -17,6 +17,11 @@ jstring toJavaString(JNIEnv* env, const std::string& text);
 // A new local String[] reference (empty for an empty list), or null.
 jobjectArray toJavaStringArray(JNIEnv* env, const std::vector<std::string>& texts);
 
+// The text of a Java string as the launcher's 8-bit text: its bytes in the
+// VM's default character set (String.getBytes()), the reverse of
+// toJavaString. False with the VM's exception pending when it gave none.
+bool fromJavaString(JNIEnv* env, jstring string, std::string& text);
+
 // The modified UTF-8 characters of a Java string, lent by the VM and given
 // back when the owner goes; null when the VM could not lend them (an
 // exception is then pending).

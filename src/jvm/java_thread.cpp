@@ -7,7 +7,10 @@
 #include "core/messages.h"
 #include "jvm/java_strings.h"
 #include "jvm/java_vm.h"
+#include "jvm/main_jar.h"
+#include "jvm/program_command.h"
 #include "jvm/redirection.h"
+#include "platform/text.h"
 #include "platform/thread.h"
 
 namespace launcher {
@@ -30,12 +33,18 @@ int runJavaThread(LauncherContext& context) {
       context.javaThreadStackSize == 0
           ? 0
           : std::max(context.javaThreadStackSize, kMinimumJavaThreadStack);
+  const bool namedLauncher = addLauncherKind(context);
   platform::Thread thread;
   if (thread.start(javaThreadMain, &context, stackSize)) {
     return thread.join();
   }
   // Without a thread of its own the VM is hosted on this one, with this
-  // thread's stack.
+  // thread's stack. It may be the process's first thread, which the VM
+  // must then not be told is never used for Java, as the launcher kind of
+  // the java command tells it.
+  if (namedLauncher) {
+    context.vmOptions.pop_back();
+  }
   return javaThreadMain(&context);
 }
 
@@ -52,6 +61,16 @@ namespace {
 // Finds the main class and calls main; false when it could not be called.
 bool callMainMethod(LauncherContext& context) {
   JNIEnv* env = context.jniEnv;
+  // Without a configured main class the main jar names it. It is kept for
+  // the launcher's other threads, which reach the class only once main runs.
+  if (context.mainClass.empty()) {
+    std::string manifestClass;
+    if (!readManifestMainClass(env, context.mainJar, manifestClass)) {
+      return false;
+    }
+    platform::replaceSingleBytes(manifestClass, '.', '/');
+    context.mainClass = manifestClass;
+  }
   // The name goes through a Java string so that 8-bit text reaches
   // FindClass in the modified UTF-8 the VM expects.
   const jstring className = toJavaString(env, context.mainClass);

@@ -1,11 +1,14 @@
 #include "jvm/java_vm.h"
 
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "core/launcher_context.h"
 #include "core/messages.h"
 #include "jvm/jdk11_init_args.h"
 #include "jvm/redirection.h"
+#include "platform/environment.h"
 #include "platform/image.h"
 #include "platform/library.h"
 
@@ -39,6 +42,32 @@ std::string reasonText(jint code) {
   }
   return {};
 }
+
+// Gives a variable a value for the owner's lifetime, then the process its
+// own value back (or no variable, when it had none).
+class TemporaryVariable {
+public:
+  TemporaryVariable(std::string name, const std::string& value)
+      : name_(std::move(name)), hadValue_(platform::environmentVariable(name_, oldValue_)) {
+    platform::setEnvironmentVariable(name_, value);
+  }
+  ~TemporaryVariable() {
+    if (hadValue_) {
+      platform::setEnvironmentVariable(name_, oldValue_);
+    } else {
+      platform::removeEnvironmentVariable(name_);
+    }
+  }
+  TemporaryVariable(const TemporaryVariable&) = delete;
+  TemporaryVariable& operator=(const TemporaryVariable&) = delete;
+  TemporaryVariable(TemporaryVariable&&) = delete;
+  TemporaryVariable& operator=(TemporaryVariable&&) = delete;
+
+private:
+  std::string name_;
+  std::string oldValue_;
+  bool hadValue_;
+};
 
 }  // namespace
 
@@ -81,6 +110,15 @@ std::uint32_t queryDefaultStackSize(const LauncherContext& context) {
   return arguments.javaStackSize > 0 ? static_cast<std::uint32_t>(arguments.javaStackSize) : 0;
 }
 
+// The runtime answers a query for default arguments of a JNI version it
+// supports with JNI_OK; it reads nothing of the record but the version.
+bool runtimeIsJava9OrLater(const LauncherContext& context) {
+  JavaVMInitArgs arguments{};
+  arguments.version = JNI_VERSION_9;
+  return reinterpret_cast<GetDefaultInitArgsFunction>(context.getDefaultInitArgsEntry)(
+             &arguments) == JNI_OK;
+}
+
 bool createJavaVm(LauncherContext& context) {
   std::vector<JavaVMOption> options;
   options.reserve(context.vmOptions.size());
@@ -93,8 +131,17 @@ bool createJavaVm(LauncherContext& context) {
   arguments.options = options.empty() ? nullptr : options.data();
   arguments.ignoreUnrecognized = JNI_FALSE;
 
+  // Where the VM reads its library folders from the environment, it reads
+  // them while it is created; the Java program and what it starts see the
+  // variable the launcher inherited.
+  std::unique_ptr<TemporaryVariable> libraryFolders;
+  if (platform::vmReadsLibrarySearchVariable() && !context.libraryPath.empty()) {
+    libraryFolders =
+        std::make_unique<TemporaryVariable>(platform::kLibrarySearchVariable, context.libraryPath);
+  }
   const jint code = reinterpret_cast<CreateJavaVmFunction>(context.createJavaVmEntry)(
       &context.javaVm, reinterpret_cast<void**>(&context.jniEnv), &arguments);
+  libraryFolders.reset();
   if (code != JNI_OK) {
     context.javaVm = nullptr;
     context.jniEnv = nullptr;

@@ -15,6 +15,10 @@ bool loadJvmLibrary(LauncherContext& context);
 // The runtime's default Java stack size in bytes, 0 when it names none.
 std::uint32_t queryDefaultStackSize(const LauncherContext& context);
 
+// True when the loaded runtime is of Java 9 or later: it accepts the JNI
+// version that came with Java 9.
+bool runtimeIsJava9OrLater(const LauncherContext& context);
+
 // Creates the VM on the calling thread, which becomes the only user of
 // `jniEnv`, and redirects the Java output streams; false after printing why
 // (message 203).

@@ -6,10 +6,14 @@
 #include "config/keys.h"
 #include "core/launcher_context.h"
 #include "core/messages.h"
+#include "jvm/class_path.h"
+#include "jvm/option_forms.h"
+#include "jvm/option_sources.h"
 #include "jvm/vm_parameters.h"
 #include "platform/environment.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "platform/process.h"
 #include "platform/text.h"
 
 namespace launcher {
@@ -108,6 +112,17 @@ std::string removeTrailingComponents(const std::string& path, int count) {
   return result;
 }
 
+// Silent on failure: the configuration read that follows needs the same
+// path and says why it is missing.
+void publishLauncherHome() {
+  std::string modulePath;
+  std::string folder;
+  platform::SystemError error;
+  if (platform::modulePath(modulePath, error) && platform::parentFolder(modulePath, folder)) {
+    setVariable("QV_LAUNCHER_HOME", folder);
+  }
+}
+
 void prepareEnvironment(LauncherContext& context) {
   setVariable("QV_JVM_PATH", context.jvmLibraryPath);
   setVariable("QV_JVM_HOME", runtimeHome(context));
@@ -116,7 +131,9 @@ void prepareEnvironment(LauncherContext& context) {
   // it holds what the launcher inherited.
   if (!context.libraryPath.empty()) {
     context.libraryPath = composeLibraryPath(context);
-    context.vmOptions.push_back("-Djava.library.path=" + context.libraryPath);
+    if (!platform::vmReadsLibrarySearchVariable()) {
+      context.vmOptions.push_back("-Djava.library.path=" + context.libraryPath);
+    }
   }
 
   std::string searchPath = expandedSetting(context.systemPath);
@@ -125,25 +142,50 @@ void prepareEnvironment(LauncherContext& context) {
   setVariable(platform::kProgramSearchVariable, searchPath);
 }
 
-void buildVmOptions(LauncherContext& context) {
+bool buildVmOptions(LauncherContext& context) {
   platform::ProfileFile* configFile = openConfigFile(context);
   if (configFile == nullptr) {
-    return;
+    return true;
   }
-  const std::string classPath = readSetting(*configFile, keys::kClassPath);
-  if (classPath.empty()) {
+  const std::string configuredClassPath = readSetting(*configFile, keys::kClassPath);
+  if (configuredClassPath.empty() && context.mainJar.empty()) {
     printError(loadMessage(MessageId::NoClassPath));
-    return;
+    return true;
+  }
+  std::string classPath = configuredClassPath;
+  expandEnvironment(classPath);
+  classPath = expandClassPathWildcards(classPath);
+  // The main jar goes first. It is kept expanded for the Java thread, which
+  // reads its manifest when no main class is configured.
+  if (!context.mainJar.empty()) {
+    expandEnvironment(context.mainJar);
+    classPath = configuredClassPath.empty()
+                    ? context.mainJar
+                    : context.mainJar + platform::kPathListSeparator + classPath;
   }
   std::vector<std::string> options{"-Djava.class.path=" + classPath};
-  splitVmParameters(readSetting(*configFile, keys::kVmParameters), context, options);
-  // Expansion comes after the split, so a value with blanks stays one option.
-  for (std::string& option : options) {
-    expandEnvironment(option);
-    context.vmOptions.push_back(option);
+  OptionGatherer gatherer(context, options);
+  if (!gatherer.addEnvironmentOptions()) {
+    return false;
   }
+  // Expansion comes after the split, so a value with blanks stays one
+  // option; a parameter that then names an @file stands for its options.
+  for (const std::string& piece :
+       splitParameterText(readSetting(*configFile, keys::kVmParameters))) {
+    std::vector<std::string> processed;
+    processVmParameter(piece, context, processed);
+    for (std::string& parameter : processed) {
+      expandEnvironment(parameter);
+      if (!gatherer.add(parameter)) {
+        return false;
+      }
+    }
+  }
+  joinSpacedOptions(options, 1);
+  context.vmOptions.insert(context.vmOptions.end(), options.begin(), options.end());
   context.outputFile = outputFileSetting(*configFile, keys::kOutputFile);
   context.errorFile = outputFileSetting(*configFile, keys::kErrorFile);
+  return true;
 }
 
 }  // namespace launcher

@@ -1,5 +1,7 @@
 #include "jvm/vm_parameters.h"
 
+#include <utility>
+
 #include "core/launcher_context.h"
 #include "platform/memory.h"
 
@@ -30,14 +32,22 @@ std::uint64_t shareOf(std::uint64_t kilobytes, std::uint64_t percentage) {
 
 void splitVmParameters(const std::string& text, LauncherContext& context,
                        std::vector<std::string>& parameters) {
+  for (std::string& piece : splitParameterText(text)) {
+    processVmParameter(std::move(piece), context, parameters);
+  }
+}
+
+std::vector<std::string> splitParameterText(const std::string& text) {
+  std::vector<std::string> pieces;
   // Leading blanks are skipped like the blanks between parameters: an empty
   // parameter would reach the VM as an option of its own and stop it.
   std::size_t start = text.find_first_not_of(' ');
   while (start != std::string::npos) {
     const std::size_t end = findParameterEnd(text, start);
-    processVmParameter(text.substr(start, end - start), context, parameters);
+    pieces.push_back(text.substr(start, end - start));
     start = text.find_first_not_of(' ', end);
   }
+  return pieces;
 }
 
 std::size_t findParameterEnd(const std::string& text, std::size_t start) {
@@ -83,13 +93,17 @@ std::string removeQuotes(std::string parameter) {
 void processVmParameter(std::string parameter, LauncherContext& context,
                         std::vector<std::string>& parameters) {
   parameter = removeQuotes(parameter);
+  resolveVmParameter(parameter, context);
+  parameters.push_back(parameter);
+}
+
+void resolveVmParameter(std::string& parameter, LauncherContext& context) {
   if (isMemoryPercentage(parameter)) {
     parameter = resolveMemoryPercentage(parameter);
   }
   if (parameter.compare(0, 4, "-Xss") == 0) {
     applyThreadStackSize(parameter.substr(4), context);
   }
-  parameters.push_back(parameter);
 }
 
 bool isMemoryPercentage(const std::string& parameter) {

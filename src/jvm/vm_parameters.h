@@ -17,6 +17,10 @@ struct LauncherContext;
 void splitVmParameters(const std::string& text, LauncherContext& context,
                        std::vector<std::string>& parameters);
 
+// The text cut at unquoted blanks as splitVmParameters cuts it, each piece
+// as written (quotes included).
+std::vector<std::string> splitParameterText(const std::string& text);
+
 // Where the parameter that starts at `start` ends: at the first blank
 // outside a pair of quotes, or at the end of the text.
 std::size_t findParameterEnd(const std::string& text, std::size_t start);
@@ -27,6 +31,10 @@ std::string removeQuotes(std::string parameter);
 
 void processVmParameter(std::string parameter, LauncherContext& context,
                         std::vector<std::string>& parameters);
+
+// The steps of processVmParameter after the quotes: a memory share resolved,
+// and -Xss taken as the Java thread's stack size as well.
+void resolveVmParameter(std::string& parameter, LauncherContext& context);
 
 // -Xmx50%P style parameters (percentage, optional :minimum and :maximum in
 // MB, then P for physical memory or T for the address space) as a size in KB.

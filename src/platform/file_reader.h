@@ -7,15 +7,13 @@
 #include <cstddef>
 #include <string>
 
+#include "platform/files.h"
 #include "platform/system_error.h"
 
 namespace launcher::platform {
 
-// Reads the regular file at `path` into `content`. A file larger than
-// `limit` bytes is not read (EFBIG). False, with the reason in `error` when
-// given, when it cannot be opened or read or is no regular file (EINVAL).
-bool readFile(const std::string& path, std::string& content, std::size_t limit,
-              SystemError* error = nullptr);
+// readFile of platform/files.h lives here too: a file larger than its
+// limit fails with EFBIG, one that is no regular file with EINVAL.
 
 // Reads at most the first `count` bytes of the regular file at `path`.
 bool readFileStart(const std::string& path, std::string& content, std::size_t count);

@@ -1,7 +1,9 @@
 // File system primitives the launcher needs.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
 #include "platform/system_error.h"
 
@@ -23,6 +25,18 @@ bool sameFile(const std::string& first, const std::string& second);
 // (no permission, a loop of links, a link to nothing).
 enum class FileState { Missing, Readable, NotRegular, Unreadable };
 FileState probeFile(const std::string& path, SystemError& error);
+
+// Reads the regular file at `path` whole into `content`. False, with the
+// reason in `error` when given, when it cannot be opened or read, is no
+// regular file (a folder, a pipe, a device), or is larger than `limit`
+// bytes.
+bool readFile(const std::string& path, std::string& content, std::size_t limit,
+              SystemError* error = nullptr);
+
+// The names of the entries of `folder` (the current folder when empty),
+// without "." and "..", in the order the system lists them; false when the
+// folder cannot be listed.
+bool listFolder(const std::string& folder, std::vector<std::string>& names);
 
 // True when `text` is valid text in the system's 8-bit encoding (UTF-8 on
 // Linux, the ANSI code page on Windows), so that a file name made of it

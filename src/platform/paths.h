@@ -10,6 +10,10 @@ namespace launcher::platform {
 // The separator between folder names ('\\' on Windows, '/' on Linux).
 extern const char kDirSeparator;
 
+// True for every byte the OS takes as a separator between folder names:
+// both slashes on Windows, '/' on Linux.
+bool isDirSeparator(char byte);
+
 // True when `byte` opens a two-byte character of the process's 8-bit code
 // page, so that the byte after it is never taken for a separator.
 bool isLeadByte(unsigned char byte);

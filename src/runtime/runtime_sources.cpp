@@ -3,6 +3,7 @@
 #include "config/config_file.h"
 #include "core/launcher_context.h"
 #include "core/trace.h"
+#include "platform/environment.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/text.h"
@@ -22,12 +23,14 @@ bool searchRuntimeSources(LauncherContext& context) {
     });
     return !context.jvmLibraryPath.empty();
   };
-  std::string home;
+  // %JAVA_HOME% and the like stand for their values. A value that expands
+  // to nothing is no folder: with a separator added it would name the root.
+  std::string home = context.configuredJrePath;
+  platform::expandEnvironment(home);
   bool found = false;
-  if (context.configuredJrePath.empty()) {
+  if (home.empty()) {
     trace(tracing, [] { return "source JRE Path: not configured"; });
   } else {
-    home = context.configuredJrePath;
     if (home.back() != platform::kDirSeparator) {
       home += platform::kDirSeparator;
     }

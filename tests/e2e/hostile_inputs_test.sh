@@ -266,4 +266,46 @@ launch
 environment=()
 check "without HOME no per-user file at the root is read" '[ $status -eq 0 ] && has "$out" "java.home=$jdk"'
 
+# --- Argument files and the environment's options
+
+# An @file must be a regular file of sensible size: a device or a pipe would
+# never end or block the start, a folder has nothing to read.
+mkfifo "$work/options.fifo"
+mkdir -p "$work/options.folder"
+head -c $((65 * 1024 * 1024)) /dev/zero | tr '\0' ' ' >"$work/options.huge"
+for row in "/dev/zero|Invalid argument" "$work/options.fifo|Invalid argument" \
+  "$work/options.folder|Is a directory" "$work/options.huge|File too large"; do
+  IFS='|' read -r file reason <<<"$row"
+  app argfile "Virtual Machine Parameters=@$file"
+  launch
+  check "an @file $(basename "$file") is refused with the reason, no hang" '[ $status -eq 255 ] &&
+    [ "$out" = "Error: The argument file $file cannot be read: $reason. " ]'
+done
+rm -f "$work/options.huge"
+
+app argfile_options "Virtual Machine Parameters=@many.args"
+for i in $(seq 2000); do printf -- '-Dprobe.n%d=%d\n' "$i" "$i"; done >"$app/many.args"
+open_value="$(head -c 100000 /dev/zero | tr '\0' x)"
+printf '"-Dprobe.open=%s' "$open_value" >>"$app/many.args"
+launch
+check "an @file of 2 000 options and a quote left open on 100 000 characters" '[ $status -eq 0 ] &&
+  has "$out" "option=[-Dprobe.n2000=2000]" && has "$out" "option=[-Dprobe.open=$open_value]"'
+
+app environment_options
+environment=("JDK_JAVA_OPTIONS=-Dprobe.a=1 '-Dprobe.b=$(head -c 100000 /dev/zero | tr '\0' y)")
+launch
+environment=()
+check "JDK_JAVA_OPTIONS of 100 000 characters with a quote left open ends the start" '[ $status -eq 255 ] &&
+  [ "$out" = "Error: Unmatched quote in environment variable JDK_JAVA_OPTIONS. " ]'
+
+# A "JRE Path" that expands to nothing names no folder (with a separator
+# added it would be the root of the file system).
+app empty_home
+sed -i 's|^JRE Path=.*|JRE Path=%EMPTY_HOME%|' "$app/tool.ini"
+environment=(EMPTY_HOME= QV_LAUNCHER_TRACE=1)
+launch
+environment=()
+check "a JRE Path that expands to nothing is no runtime source" '
+  grep -qx "source JRE Path: not configured" <<<"$err" && ! grep -q "^source JRE Path: home" <<<"$err"'
+
 finish

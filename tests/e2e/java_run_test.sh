@@ -22,6 +22,11 @@ start() {
   cp "$probe_jar" "$app/probe.jar"
   printf '[Java Runtime Environment]\nJRE Path=%s\nMain Class=%s\n%s\n[Class Path]\nClass Path=probe.jar\n' \
     "$jdk" "$main" "$extra" > "$app/tool.ini"
+  again "$@"
+}
+
+# again [ARGS...]: starts the current folder's launcher once more.
+again() {
   (cd "$app" && ./tool "$@" >"$app/stdout" 2>"$app/stderr")
   status=$?
   out="$(cat "$app/stdout")"
@@ -50,14 +55,29 @@ check "no arguments give an empty array" '[ $status -eq 0 ] && has "$out" "argc=
 start params probe.Echo 'Virtual Machine Parameters=-Xmx25%P "-Dprobe.title=My App" -Dprobe.q="say ""hi""" -Dprobe.home=%QV_JVM_HOME%
 Library Path=native'
 physical_kb=$(awk '/^MemTotal:/ {print $2}' /proc/meminfo)
-check "VM parameters with quotes, percentages and references" '[ $status -eq 0 ] &&
-  has "$out" "option=[-Dprobe.title=My App]" && has "$out" "option=[-Dprobe.q=say \"hi\"]" &&
-  has "$out" "option=[-Dprobe.home=$jdk]" && grep -q "^option=\[-Xmx[0-9]*K\]$" <<<"$out"'
 xmx=$(sed -n 's/^option=\[-Xmx\([0-9]*\)K\]$/\1/p' <<<"$out")
+# The VM keeps the class path and the properties that name the program out
+# of its input arguments, so a configuration without the java command's
+# forms shows exactly the options it always gave.
+check "VM parameters with quotes, percentages and references, and no option besides them" '[ $status -eq 0 ] &&
+  lines_are "$(grep "^option=" <<<"$out")" "option=[-Xmx${xmx}K]" "option=[-Dprobe.title=My App]" \
+    "option=[-Dprobe.q=say \"hi\"]" "option=[-Dprobe.home=$jdk]"'
+
 check "-Xmx25%P is a quarter of the physical memory" '[ -n "$xmx" ] && [ $((physical_kb / 4 - xmx)) -le 1024 ] && [ $((xmx - physical_kb / 4)) -le 1024 ]'
 # An unset or empty LD_LIBRARY_PATH adds no entry (an empty one would mean
-# the current folder).
-check "library path option comes first and keeps its entries apart" '[ "$(grep -m1 "^option=" <<<"$out")" = "option=[-Djava.library.path=native:$app/:.:${LD_LIBRARY_PATH:+$LD_LIBRARY_PATH:}$jdk/lib]" ]'
+# the current folder). The VM's own default folders, where the JNI libraries
+# of packaged programs lie, follow the configured ones, as they follow the
+# folders of LD_LIBRARY_PATH for the java command; the program itself sees
+# the LD_LIBRARY_PATH the launcher inherited.
+vm_default="$(cd "$app" && env -u LD_LIBRARY_PATH "$jdk/bin/java" -cp probe.jar probe.Echo 2>/dev/null |
+  sed -n 's/^java.library.path=//p')"
+check "the library path keeps its entries apart, and the VM's default folders follow" '[ -n "$vm_default" ] &&
+  has "$out" "java.library.path=native:$app/:.:${LD_LIBRARY_PATH:+$LD_LIBRARY_PATH:}$jdk/lib:$vm_default" &&
+  has "$out" "LD_LIBRARY_PATH=${LD_LIBRARY_PATH:-null}" && ! grep -q "^option=\[-Djava.library.path" <<<"$out"'
+LD_LIBRARY_PATH=/opt/inherited start inherited probe.Echo 'Library Path=native'
+check "an inherited LD_LIBRARY_PATH comes before the runtime's folders and stays the program's own" '[ $status -eq 0 ] &&
+  has "$out" "java.library.path=native:$app/:.:/opt/inherited:$jdk/lib:$vm_default" &&
+  has "$out" "LD_LIBRARY_PATH=/opt/inherited"'
 
 start small probe.Echo 'Virtual Machine Parameters=-Xss256k -Dprobe.depth=true'
 small=$(sed -n 's/^depth=//p' <<<"$out")
@@ -121,7 +141,7 @@ check "an unrecognised -X option: the reason the VM gave (unknown)" '[ $status -
 
 start noclasspath probe.Echo ''
 sed -i '/^\[Class Path\]/,$d' "$app/tool.ini"
-(cd "$app" && ./tool >"$app/stdout" 2>"$app/stderr"); status=$?; out="$(cat "$app/stdout")"
+again
 check "no class path: message 209, and the class is still looked up" '[ $status -eq 255 ] &&
   [ "$(head -1 <<<"$out")" = "Error: Java Class Path was not specified in INI file. " ] && grep -q "main class probe/Echo" <<<"$out"'
 
@@ -130,14 +150,102 @@ mkdir -p "$fake_home/lib/server"
 : > "$fake_home/lib/server/libjvm.so"
 start broken probe.Echo "JRE Path=$fake_home"
 sed -i "0,/^JRE Path=.*/s||JRE Path=$fake_home|" "$app/tool.ini"
-(cd "$app" && ./tool >"$app/stdout" 2>"$app/stderr"); status=$?; out="$(cat "$app/stdout")"
+again
 check "a library that cannot be loaded: message 222" '[ $status -eq 255 ] &&
   grep -q "^Error: Failed to load Java VM library: $fake_home/lib/server/libjvm.so (errno = [0-9]*)\.$" <<<"$out"'
 
 cp "$no_entry" "$fake_home/lib/server/libjvm.so"
-(cd "$app" && ./tool >"$app/stdout" 2>"$app/stderr"); status=$?; out="$(cat "$app/stdout")"
+again
 # Linux names the error by the loader's words rather than by a number.
 check "a library without the entry points: message 212 with the loader's words" '[ $status -eq 255 ] &&
   [ "$out" = "Error: cannot find CreateJavaVM JNI: $fake_home/lib/server/libjvm.so: undefined symbol: JNI_CreateJavaVM. " ]'
+
+# --- What people who ship Java programs expect
+
+# A folder followed by a star stands for its jar files, as with java -cp;
+# the VM finds the main class through them.
+start wildcard probe.Echo ''
+mkdir -p "$app/lib/sub"
+cp "$probe_jar" "$app/lib/p.jar"
+cp "$probe_jar" "$app/lib/a.JAR"
+touch "$app/lib/c.Jar" "$app/lib/x.txt" "$app/lib/sub/y.jar"
+sed -i 's|^Class Path=.*|Class Path=lib/*:none/*|' "$app/tool.ini"
+again
+check "a class path entry lib/* stands for the folder's jar files" '[ $status -eq 0 ] &&
+  has "$out" "java.class.path=lib/a.JAR:lib/p.jar:none/*"'
+
+# Fixed arguments come first; QV_LAUNCHER_HOME names the launcher's folder,
+# and the properties that name the program hold main's arguments.
+start fixed probe.Echo '[Application]
+Arguments=--config "two words" %QV_LAUNCHER_HOME%/app.conf' -- cli
+check "fixed arguments come before the command line's" '[ $status -eq 0 ] &&
+  in_order "$out" "argc=4" "arg=[--config]" "arg=[two words]" "arg=[$app/app.conf]" "arg=[cli]" &&
+  has "$out" "QV_LAUNCHER_HOME=$app"'
+check "sun.java.command and sun.java.launcher name the program as for the java command" '
+  has "$out" "sun.java.command=probe.Echo --config two words $app/app.conf cli" &&
+  has "$out" "sun.java.launcher=SUN_STANDARD"'
+
+start envhome probe.Echo ''
+sed -i 's|^JRE Path=.*|JRE Path=%PACKAGED_JDK%|' "$app/tool.ini"
+PACKAGED_JDK="$jdk" again
+check "JRE Path=%PACKAGED_JDK% takes the runtime the variable names" '[ $status -eq 0 ] && has "$out" "java.home=$jdk"'
+
+# The same options written as for the java command reach the VM as the
+# java command hands them over: the spaced module options, an @file read by
+# that command's rules, and JDK_JAVA_OPTIONS in front.
+forms='--add-opens java.base/java.lang=ALL-UNNAMED -p mods --add-modules java.sql @opts.args -Dlast=1'
+start forms probe.Echo "Virtual Machine Parameters=$forms"
+mkdir -p "$app/mods"
+printf '%s\n' '# options from a file' '--add-exports' '  java.base/sun.nio.ch=ALL-UNNAMED "-Dtitle=My App" # more' \
+  "-Dquoted='a \"b\" c' -Dx=1#gone" '-Dcont="one \' '     two"' >"$app/opts.args"
+environment_options='-Denv.a="x y" --add-reads java.sql=ALL-UNNAMED'
+JDK_JAVA_OPTIONS="$environment_options" again
+launcher_options="$(grep '^option=' <<<"$out")"
+launcher_err="$err"
+# shellcheck disable=SC2086 # the words are split as a shell splits a java command line
+java_out="$(cd "$app" && JDK_JAVA_OPTIONS="$environment_options" "$jdk/bin/java" $forms -cp probe.jar probe.Echo 2>"$app/java_err")"
+check "java command forms give the VM what the java command gives it" '[ $status -eq 0 ] &&
+  [ -n "$launcher_options" ] && [ "$launcher_options" = "$(grep "^option=" <<<"$java_out")" ] &&
+  has "$out" "option=[--add-exports=java.base/sun.nio.ch=ALL-UNNAMED]" && has "$out" "option=[-Dcont=one two]"'
+check "JDK_JAVA_OPTIONS brings the java command'\''s note" '
+  [ "$(head -1 <<<"$launcher_err")" = "$(head -1 "$app/java_err")" ] &&
+  [ "$(head -1 <<<"$launcher_err")" = "NOTE: Picked up JDK_JAVA_OPTIONS: $environment_options" ]'
+
+JDK_JAVA_OPTIONS='-Dopen="quote' again
+check "an unmatched quote in JDK_JAVA_OPTIONS ends the start" '[ $status -eq 255 ] &&
+  [ "$out" = "Error: Unmatched quote in environment variable JDK_JAVA_OPTIONS. " ]'
+rm "$app/opts.args"
+again
+check "an @file that cannot be read ends the start" '[ $status -eq 255 ] &&
+  [ "$out" = "Error: The argument file opts.args cannot be read: No such file or directory. " ]'
+
+# Monitoring tools name a running program by the properties the launcher
+# sets, as they name one the java command started.
+start monitored probe.Waits '' -- "$work/monitored/go" &
+sleep 0.2
+for _ in $(seq 100); do grep -q waiting "$work/monitored/stdout" 2>/dev/null && break; sleep 0.1; done
+pid="$(pgrep -f "^\./tool $work/monitored/go$" | head -1)"
+command_line="$("$jdk/bin/jcmd" "$pid" VM.command_line 2>&1)"
+listed="$("$jdk/bin/jps" -l 2>&1)"
+touch "$work/monitored/go"
+wait
+check "jcmd VM.command_line and jps -l name the program" '[ -n "$pid" ] &&
+  has "$command_line" "java_command: probe.Waits $work/monitored/go" &&
+  has "$command_line" "Launcher Type: SUN_STANDARD" && has "$listed" "$pid probe.Waits"'
+
+# A main jar leads the class path; its manifest names the main class.
+start mainjar '' "Main Jar=%QV_LAUNCHER_HOME%/main.jar" -- a
+check "a Main Jar that is not there: the VM's description, then message 293" '[ $status -eq 255 ] &&
+  [ "$out" = "Error: The manifest of the main jar $app/main.jar cannot be read. " ] &&
+  grep -q "NoSuchFileException: $app/main.jar" <<<"$err"'
+cp "$probe_jar" "$app/main.jar"
+again
+check "a Main Jar without Main-Class: message 294" '[ $status -eq 255 ] &&
+  [ "$out" = "Error: The manifest of the main jar $app/main.jar names no Main-Class. " ]'
+(cd "$app" && "$jdk/bin/jar" --update --file main.jar --main-class probe.Echo)
+again a
+check "Main Jar: first on the class path, its Main-Class runs, and it names the program" '[ $status -eq 0 ] &&
+  has "$out" "arg=[a]" && has "$out" "java.class.path=$app/main.jar:probe.jar" &&
+  has "$out" "sun.java.command=$app/main.jar a"'
 
 finish

@@ -96,6 +96,29 @@ case "$mode" in
       "$jdk25/lib/server/libjvm.so" 'Minimum Version=21' 'Maximum Version=any' \
       -- "^entry Software\\\\JavaSoft\\\\JDK\\\\17[^:]*: .*: rejected, outside the window 21\\.0\\.0\\.0 to " \
       "^entry Software\\\\JavaSoft\\\\JDK\\\\25[^:]*: .*, home $(re "$jdk25/"), .*: candidate, "
+
+    # Homes people keep themselves: an IDE download in ~/.jdks, and SDKMAN's
+    # candidates, whose "current" link names one of them a second time. The
+    # home is a folder of its own that borrows JDK 25's files, with a
+    # release file that names a version no installed JDK has.
+    user_home="$work/home"
+    mirror="$user_home/.jdks/mirror-26"
+    mkdir -p "$mirror" "$user_home/.sdkman/candidates/java"
+    for part in bin lib conf; do ln -s "$jdk25/$part" "$mirror/$part"; done
+    printf 'JAVA_VERSION="26.0.1"\n' >"$mirror/release"
+    ln -s "$mirror" "$user_home/.sdkman/candidates/java/26.0.1-mirror"
+    ln -s 26.0.1-mirror "$user_home/.sdkman/candidates/java/current"
+    HOME="$user_home" expect "a home in ~/.jdks, also reached through SDKMAN's links, is one entry" \
+      "$mirror/lib/server/libjvm.so" 'Minimum Version=26' 'Maximum Version=any' \
+      -- "^entry Software\\\\JavaSoft\\\\JDK\\\\26\\.0\\.1: .*, home $(re "$mirror/"), .*: candidate, "
+    count="$(grep -c "^entry .*$(re "$mirror")" "$work/trace")"
+    [ "$count" = 1 ] || fail "the home in ~/.jdks listed $count times"
+    mv "$mirror" "$user_home/.sdkman/candidates/java/26.0.1-real"
+    ln -sfn 26.0.1-real "$user_home/.sdkman/candidates/java/current"
+    rm "$user_home/.sdkman/candidates/java/26.0.1-mirror"
+    HOME="$user_home" expect "a home among SDKMAN's candidates" \
+      "$user_home/.sdkman/candidates/java/26.0.1-real/lib/server/libjvm.so" 'Minimum Version=26' \
+      'Maximum Version=any'
     ;;
   *)
     echo "usage: $0 LAUNCHER generated|installed" >&2

@@ -204,6 +204,30 @@ if [ "$home" = linux ]; then
   check "a first instance that ends through System.exit removes its block" '[ ! -e "/dev/shm/$name" ]'
 fi
 
+# --- A main class from a main jar, and fixed arguments
+
+# The first instance learns its main class from the jar's manifest once the
+# VM runs, and secondaryMain is found through it; the fixed arguments go to
+# the first instance's main only, a second start forwards its own.
+make_app mainjar int mode=$'Single Instance=yes\nArguments=fixed'
+if [ "$home" = linux ]; then
+  cp "$jar" "$app/main.jar"
+  (cd "$app" && "$jdk/bin/jar" --update --file main.jar --main-class single.IntForm)
+  main_line="main argc=2 [fixed] [first]"
+  main_jar='%QV_LAUNCHER_HOME%/main.jar'
+else
+  touch "$app/main.jar"
+  echo "main_jar_main_class=app.Main" >>"$dir/script"
+  main_line="arg[0]=fixed"
+  main_jar='%QV_LAUNCHER_HOME%\main.jar'
+fi
+sed -i "s|^Main Class=.*|Main Jar=${main_jar//\\/\\\\}|" "$app/tool.ini"
+start_first
+second 9
+check "a main jar's class answers second starts, which forward their own arguments only" \
+  '[ $status -eq 9 ] && [ "$(secondary_lines | tail -1)" = "secondary argc=1 [9]" ] && grep -qxF "$main_line" "$dir/log"'
+stop_first
+
 # --- The void form: the second start is let go before the method returns
 
 make_app void void

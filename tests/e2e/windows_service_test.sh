@@ -81,7 +81,7 @@ service_main=wait_for_stop
 service_create_delay=3000'
 sc start "$service" p1 "p 2" >/dev/null
 running="$(probe query "$service")"
-await_line "JNI_CreateJavaVM version=0x10002 nOptions=1 options=set ignoreUnrecognized=0" &&
+await_line "JNI_CreateJavaVM version=0x10002 nOptions=3 options=set ignoreUnrecognized=0" &&
   [[ "$running" == "state=4 controls=5 exit=0 specific=0 checkpoint=0 wait=0 pid="* ]] &&
   ! grep -q '^main of' "$log"
 verdict "reported running (accepting stop and shutdown) before the VM exists"

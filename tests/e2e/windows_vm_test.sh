@@ -94,9 +94,14 @@ verdict "arguments reach main unchanged, non-ASCII ones as UTF-8 the VM decodes 
 has "$log" "FindClass app/Main" && has "$log" "thread=own" && has "$log" "stack=1048576"
 verdict "the VM is created on a thread of its own, which calls the main class"
 args_home="$(win "$home")"
-lines_are "$(grep '^option=' <<<"$log")" "option=-Djava.class.path=app.jar" &&
-  has "$log" "JNI_CreateJavaVM version=0x10002 nOptions=1 options=set ignoreUnrecognized=0"
-verdict "the class path is the only option without Library Path and VM parameters"
+# The two properties that name the program for monitoring tools are the
+# only options a configuration without VM parameters gains.
+lines_are "$(grep '^option=' <<<"$log")" "option=-Djava.class.path=app.jar" \
+  'option=-Dsun.java.command=app.Main plain two words  \xc3\xbcmlaut \xc3\xb1 back\slash' \
+  "option=-Dsun.java.launcher=SUN_STANDARD" &&
+  has "$log" 'optiontext=-Dsun.java.command=app.Main plain two words  \u00fcmlaut \u00f1 back\slash' &&
+  has "$log" "JNI_CreateJavaVM version=0x10002 nOptions=3 options=set ignoreUnrecognized=0"
+verdict "without Library Path and VM parameters: the class path and the properties that name the program"
 inherited_path="$(sed -n 's/^env Path=//p' <<<"$log")"
 inherited_path="${inherited_path%;"$args_home"\\bin}"
 has "$log" "env QV_JVM_PATH=$args_home\\bin\\client\\jvm.dll" && has "$log" "env QV_JVM_HOME=$args_home" &&
@@ -126,7 +131,8 @@ xmx="$(sed -n 's/^option=-Xmx\([0-9]*\)K$/\1/p' <<<"$log")"
 [ $status -eq 0 ] && lines_are "$(grep '^option=' <<<"$log")" \
   "option=-Djava.library.path=native;$(win "$app")\\;.;$inherited_path;$params_home\\lib" \
   "option=-Djava.class.path=app.jar" "option=-Xmx${xmx}K" "option=-Dprobe.title=My App" \
-  'option=-Dprobe.q=say "hi"' "option=-Dprobe.home=$params_home"
+  'option=-Dprobe.q=say "hi"' "option=-Dprobe.home=$params_home" \
+  "option=-Dsun.java.command=app.Main" "option=-Dsun.java.launcher=SUN_STANDARD"
 verdict "VM parameters with quotes and references, after the library path and class path"
 physical_kb=$(awk '/^MemTotal:/ {print $2}' /proc/meminfo)
 [ -n "$xmx" ] && [ $((physical_kb / 4 - xmx)) -le 1024 ] && [ $((xmx - physical_kb / 4)) -le 1024 ]
@@ -226,9 +232,10 @@ start noclasspath app.Main '' 'classes=app/Main'
 sed -i '/^\[Class Path\]/,$d' "$app/tool.ini"
 run
 [ $status -eq 0 ] && [ "$(head -1 <<<"$out")" = "Error: Java Class Path was not specified in INI file. " ] &&
-  has "$log" "JNI_CreateJavaVM version=0x10002 nOptions=0 options=null ignoreUnrecognized=0" &&
-  has "$log" "main of app/Main argc=0"
-verdict "no class path: message 209, the VM is created without options and main still runs"
+  has "$log" "JNI_CreateJavaVM version=0x10002 nOptions=2 options=set ignoreUnrecognized=0" &&
+  lines_are "$(grep '^option=' <<<"$log")" "option=-Dsun.java.command=app.Main" \
+    "option=-Dsun.java.launcher=SUN_STANDARD" && has "$log" "main of app/Main argc=0"
+verdict "no class path: message 209, the VM gets only the properties that name the program, and main still runs"
 
 # --- VM creation failures: message 203 with the reason for each code
 
@@ -288,5 +295,94 @@ cp "$helper" "$home/bin/"
 cwd="$documents" run
 [ $status -eq 0 ] && has "$log" "helper jvm_helper.dll" && has "$log" "main of app/Main argc=0"
 verdict "a dependency in the runtime's bin folder is found through Path"
+
+# --- What people who ship Java programs expect
+
+# A folder followed by a star stands for its jar files, in byte order,
+# whichever slash the entry uses; nothing below the folder counts.
+start wildcard app.Main '' 'classes=app/Main'
+mkdir -p "$app/lib/sub"
+touch "$app/lib/b.jar" "$app/lib/a.JAR" "$app/lib/c.Jar" "$app/lib/x.txt" "$app/lib/sub/y.jar"
+sed -i 's|^Class Path=.*|Class Path=lib\\*;extra;lib/*;none\\*|' "$app/tool.ini"
+run
+[ $status -eq 0 ] && has "$log" 'option=-Djava.class.path=lib\a.JAR;lib\b.jar;extra;lib/a.JAR;lib/b.jar;none\*'
+verdict "a class path entry lib\\* stands for the folder's jar files"
+
+# Fixed arguments come before the command line's, and the launcher's own
+# folder is there for them to name files by.
+start fixed app.Main '[Application]
+Arguments=--config "two words" %QV_LAUNCHER_HOME%\app.conf' 'classes=app/Main' -- cli
+[ $status -eq 0 ] && lines_are "$(grep '^arg\[' <<<"$log")" "arg[0]=--config" "arg[1]=two words" \
+  "arg[2]=$(win "$app")\\app.conf" "arg[3]=cli" &&
+  has "$log" "option=-Dsun.java.command=app.Main --config two words $(win "$app")\\app.conf cli"
+verdict "fixed arguments come first, and main's arguments name the program"
+
+# "JRE Path" may name the runtime through the environment.
+start envhome app.Main '' 'classes=app/Main'
+sed -i 's|^JRE Path=.*|JRE Path=%PACKAGED_JRE%|' "$app/tool.ini"
+PACKAGED_JRE="$(win "$home")" run
+[ $status -eq 0 ] && has "$log" "env QV_JVM_HOME=$(win "$home")" && has "$log" "main of app/Main argc=0"
+verdict "JRE Path=%PACKAGED_JRE% finds the runtime the variable names"
+
+# Options as the java command takes them: the spaced module options, an
+# @file read by that command's rules, and JDK_JAVA_OPTIONS before the
+# configured ones, with the note the java command prints.
+start forms app.Main 'Virtual Machine Parameters=--add-opens java.base/java.lang=ALL-UNNAMED -p "%QV_LAUNCHER_HOME%\mods" @opts.args -Dlast=1' \
+  'classes=app/Main'
+printf '# from a file\r\n--add-exports\r\n  java.base/sun.nio.ch=ALL-UNNAMED "-Dtitle=My App" -Dpath="C:\\\\Program Files"\r\n' >"$app/opts.args"
+JDK_JAVA_OPTIONS='-Dfrom.env="x y" --add-modules java.sql' run
+forms_options=(
+  "option=-Djava.class.path=app.jar" "option=-Dfrom.env=x y" "option=--add-modules=java.sql"
+  "option=--add-opens=java.base/java.lang=ALL-UNNAMED" "option=--module-path=$(win "$app")\\mods"
+  "option=--add-exports=java.base/sun.nio.ch=ALL-UNNAMED" "option=-Dtitle=My App"
+  'option=-Dpath=C:\Program Files' "option=-Dlast=1" "option=-Dsun.java.command=app.Main"
+  "option=-Dsun.java.launcher=SUN_STANDARD")
+[ $status -eq 0 ] && lines_are "$(grep '^option=' <<<"$log")" "${forms_options[@]}" &&
+  has "$log" "JNI_GetDefaultJavaVMInitArgs version=0x90000" &&
+  [ "$err" = $'NOTE: Picked up JDK_JAVA_OPTIONS: -Dfrom.env="x y" --add-modules java.sql\nto System.err' ]
+verdict "java command forms: spaced module options, @files and JDK_JAVA_OPTIONS"
+
+printf 'java_feature_version=8\nclasses=app/Main\n' >"$work/forms/script"
+for value in '-Dfrom.env=1' '-Dopen="quote'; do
+  JDK_JAVA_OPTIONS="$value" run
+  [ $status -eq 0 ] && ! grep -q '^option=-D\(from.env\|open\)' <<<"$log" && [ "$err" = "to System.err" ]
+  verdict "a runtime before Java 9 leaves JDK_JAVA_OPTIONS=$value alone, as its java command does"
+done
+
+printf 'classes=app/Main\n' >"$work/forms/script"
+JDK_JAVA_OPTIONS='-Dopen="quote' run
+[ $status -eq 255 ] && stdout_is $'Error: Unmatched quote in environment variable JDK_JAVA_OPTIONS. \n' &&
+  ! grep -q '^JNI_CreateJavaVM' <<<"$log"
+verdict "an unmatched quote in JDK_JAVA_OPTIONS ends the start before the VM exists"
+
+rm "$app/opts.args"
+run
+[ $status -eq 255 ] && ! grep -q '^JNI_CreateJavaVM' <<<"$log" &&
+  grep -qx "Error: The argument file opts.args cannot be read: .* " <<<"$out"
+verdict "an @file that cannot be read ends the start before the VM exists"
+
+# A main jar leads the class path and names the main class in its manifest,
+# which the VM reads.
+start mainjar '' 'Main Jar=%QV_LAUNCHER_HOME%\main.jar' $'classes=app/Main\nmain_jar_main_class= app.Main '
+[ $status -eq 255 ] &&
+  [ "$(head -1 <<<"$out")" = "Error: The manifest of the main jar $(win "$app")\\main.jar cannot be read. " ] &&
+  [ "$err" = "Exception in thread \"main\" java.nio.file.NoSuchFileException: $(win "$app")\\main.jar" ]
+verdict "a Main Jar that is not there: the VM's description, then message 293"
+
+touch "$app/main.jar"
+run a
+[ $status -eq 0 ] && has "$log" "option=-Djava.class.path=$(win "$app")\\main.jar;app.jar" &&
+  has "$log" "option=-Dsun.java.command=$(win "$app")\\main.jar a" &&
+  in_order "$log" "new JarFile $(win "$app")\\main.jar" "Attributes.getValue Main-Class" \
+    "String.getBytes  app.Main " "JarFile.close" "FindClass app/Main" "main of app/Main argc=1"
+verdict "Main Jar: first on the class path, its manifest's Main-Class is the main class"
+
+for key in main_jar_manifest=none main_jar_main_class=; do
+  printf 'classes=app/Main\n%s\n' "$key" >"$work/mainjar/script"
+  run
+  [ $status -eq 255 ] && ! grep -q '^FindClass app/Main' <<<"$log" && has "$log" "JarFile.close" &&
+    [ "$(head -1 <<<"$out")" = "Error: The manifest of the main jar $(win "$app")\\main.jar names no Main-Class. " ]
+  verdict "Main Jar without a Main-Class ($key): message 294"
+done
 
 finish

@@ -87,6 +87,33 @@ void writeText(StandardStream stream, const std::string& text) {
   (void)std::fflush(file);
 }
 
+// A file that is not in the fake's contents cannot be found (code 2, as
+// Windows says it).
+bool readFile(const std::string& path, std::string& content, std::size_t limit,
+              SystemError* error) {
+  const auto found = fake::state().fileContents.find(path);
+  const int code = found == fake::state().fileContents.end() ? 2
+                   : found->second.size() > limit            ? 223
+                                                             : 0;
+  if (code != 0) {
+    if (error != nullptr) {
+      *error = SystemError{code, "error " + std::to_string(code)};
+    }
+    return false;
+  }
+  content = found->second;
+  return true;
+}
+
+bool listFolder(const std::string& folder, std::vector<std::string>& names) {
+  const auto found = fake::state().folders.find(folder);
+  if (found == fake::state().folders.end()) {
+    return false;
+  }
+  names = found->second;
+  return true;
+}
+
 bool createDirectory(const std::string& path) {
   fake::state().createdDirectories.push_back(path);
   return true;
@@ -161,6 +188,10 @@ bool setEnvironmentVariable(const std::string& name, const std::string& value) {
   fake::state().environment[name] = value;
   return true;
 }
+
+void removeEnvironmentVariable(const std::string& name) { fake::state().environment.erase(name); }
+
+bool vmReadsLibrarySearchVariable() { return fake::state().vmReadsLibrarySearchVariable; }
 
 // Only whole %NAME% references of set variables are replaced; that is all
 // the core's tests need of the expansion rules, which the platform tests

@@ -63,6 +63,12 @@ struct Platform {
   std::map<std::string, RegistryKeyData> registry;
   std::set<std::string> foreignLibraries;  // VM libraries built for another processor
   std::map<std::string, std::string> environment;
+  // Whole files that readFile finds, by path, and folder listings by folder.
+  std::map<std::string, std::string> fileContents;
+  std::map<std::string, std::vector<std::string>> folders;
+  // Whether the VM takes its library folders from the search variable (as
+  // on Linux) rather than from an option.
+  bool vmReadsLibrarySearchVariable = false;
 
   std::vector<std::string> createdDirectories;
   std::vector<std::string> currentDirectories;

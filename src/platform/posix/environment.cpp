@@ -23,6 +23,10 @@ bool setEnvironmentVariable(const std::string& name, const std::string& value) {
   return setenv(name.c_str(), value.c_str(), 1) == 0;
 }
 
+bool vmReadsLibrarySearchVariable() { return true; }
+
+void removeEnvironmentVariable(const std::string& name) { unsetenv(name.c_str()); }
+
 // One configuration file serves both platforms, so Linux expands %NAME% by
 // the rules of the Windows function.
 bool expandEnvironment(std::string& text) {

@@ -49,6 +49,21 @@ FileState probeFile(const std::string& path, SystemError& error) {
   return FileState::Readable;
 }
 
+bool listFolder(const std::string& folder, std::vector<std::string>& names) {
+  DirectoryStream directory(folder.empty() ? "." : folder.c_str());
+  if (!directory.isOpen()) {
+    return false;
+  }
+  names.clear();
+  while (const dirent* entry = directory.next()) {
+    const std::string name = entry->d_name;
+    if (name != "." && name != "..") {
+      names.push_back(name);
+    }
+  }
+  return true;
+}
+
 // File names are UTF-8 text to the Java side, whose decoder turns any
 // other byte into a replacement character.
 bool isValidText(const std::string& text) { return isValidUtf8(text); }

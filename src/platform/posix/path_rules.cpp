@@ -5,6 +5,8 @@ namespace launcher::platform {
 
 const char kDirSeparator = '/';
 
+bool isDirSeparator(char byte) { return byte == '/'; }
+
 // tool gives tool.ini and tool.sh gives tool.ini, beside the executable.
 bool configFilePathFor(const std::string& modulePath, std::string& configPath) {
   const std::size_t slash = modulePath.rfind('/');

@@ -66,10 +66,20 @@ std::string indexPath(const std::string& path) {
   return normal;
 }
 
+// The folders whose subfolders are runtime homes: where distributions
+// install them, and where people keep the ones they pick themselves (SDKMAN
+// below ~/.sdkman, IDE downloads in ~/.jdks).
 std::vector<std::string> scannedFolders() {
   const std::string list = environmentValue(kTestFoldersVariable);
   if (list.empty()) {
-    return {"/usr/lib/jvm", "/usr/java", "/opt/java", "/usr/local/java"};
+    std::vector<std::string> folders{"/usr/lib/jvm", "/usr/lib64/jvm", "/usr/java", "/opt/java",
+                                     "/usr/local/java"};
+    const std::string home = environmentValue("HOME");
+    if (!home.empty()) {
+      folders.push_back(home + "/.sdkman/candidates/java");
+      folders.push_back(home + "/.jdks");
+    }
+    return folders;
   }
   std::vector<std::string> folders;
   for (std::size_t start = 0; start <= list.size();) {
@@ -86,16 +96,7 @@ std::vector<std::string> scannedFolders() {
 // way on every run.
 std::vector<std::string> folderEntries(const std::string& folder) {
   std::vector<std::string> names;
-  DirectoryStream directory(folder.c_str());
-  if (!directory.isOpen()) {
-    return names;
-  }
-  while (const dirent* entry = directory.next()) {
-    const std::string name = entry->d_name;
-    if (name != "." && name != "..") {
-      names.push_back(name);
-    }
-  }
+  listFolder(folder, names);
   std::sort(names.begin(), names.end());
   return names;
 }

@@ -40,6 +40,12 @@ bool setEnvironmentVariable(const std::string& name, const std::string& value) {
          SetEnvironmentVariableW(toWide(name).c_str(), wideValue.c_str()) != FALSE;
 }
 
+bool vmReadsLibrarySearchVariable() { return false; }
+
+void removeEnvironmentVariable(const std::string& name) {
+  SetEnvironmentVariableW(toWide(name).c_str(), nullptr);
+}
+
 // ExpandEnvironmentStrings takes texts of at most 32K characters: longer
 // ones crash inside it or come back cut to their length modulo 64K. Such
 // texts, and those whose expansion would be longer, are expanded by the

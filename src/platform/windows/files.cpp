@@ -3,6 +3,8 @@
 #include <windows.h>
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/windows/owners.h"
 #include "platform/windows/wide_text.h"
@@ -95,6 +97,29 @@ FileState probeFile(const std::string& path, SystemError& error) {
     return FileState::Unreadable;
   }
   return GetFileType(file.get()) == FILE_TYPE_DISK ? FileState::Readable : FileState::NotRegular;
+}
+
+bool listFolder(const std::string& folder, std::vector<std::string>& names) {
+  // The folder is named in UTF-16, in which no second half of a double-byte
+  // character can look like a backslash.
+  std::wstring pattern = toWide(folder);
+  if (!pattern.empty() && pattern.back() != L'\\' && pattern.back() != L'/') {
+    pattern += L'\\';
+  }
+  pattern += L'*';
+  WIN32_FIND_DATAW data;
+  const FindHandle search(pattern.c_str(), data);
+  if (!search.isOpen()) {
+    return false;
+  }
+  names.clear();
+  do {
+    const std::wstring_view name = data.cFileName;
+    if (name != L"." && name != L"..") {
+      names.push_back(fromWide(name));
+    }
+  } while (FindNextFileW(search.get(), &data) != FALSE);
+  return true;
 }
 
 // Every byte sequence that the ANSI code page maps to characters reaches

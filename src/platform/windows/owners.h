@@ -57,6 +57,7 @@ public:
   FindHandle& operator=(FindHandle&&) = delete;
 
   bool isOpen() const { return handle_ != INVALID_HANDLE_VALUE; }
+  HANDLE get() const { return handle_; }
 
 private:
   HANDLE handle_;

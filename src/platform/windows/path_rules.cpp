@@ -8,6 +8,8 @@ namespace launcher::platform {
 
 const char kDirSeparator = '\\';
 
+bool isDirSeparator(char byte) { return byte == '\\' || byte == '/'; }
+
 // The last "." of the whole path counts, so C:\My.Apps\tool gives C:\My.ini.
 bool configFilePathFor(const std::string& modulePath, std::string& configPath) {
   const std::size_t dot = findLastSingleByte(modulePath, '.');

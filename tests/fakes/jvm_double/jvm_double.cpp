@@ -42,6 +42,16 @@
 // The keys of service mode, and where a service finds its log and script,
 // are described in the section "Service mode" below.
 //
+// Keys of the runtime's version and of a main jar (see the section "Main
+// jar and Java version"):
+//
+//   java_feature_version=N  the Java version the runtime plays (17); below 9
+//                           it refuses the JNI versions of Java 9 and later
+//   main_jar_manifest=none  the jar has no manifest (it has one otherwise)
+//   main_jar_main_class=X   the manifest's Main-Class (no such attribute
+//                           when absent); a jar that is no file throws
+//                           NoSuchFileException
+//
 // A call the launcher is not expected to make, or one that breaks a JNI rule
 // (a call with an exception pending, an env used on another thread, a
 // deleted local reference used), is logged as a FAULT and ends the process
@@ -233,7 +243,10 @@ enum class Kind {
   FileStream,
   ByteStream,
   PrintStream,
-  Throwable
+  Throwable,
+  JarFile,
+  Manifest,
+  Attributes
 };
 
 struct Object {
@@ -332,6 +345,9 @@ struct Lock {
   Lock& operator=(const Lock&) = delete;
 };
 
+// The section "Main jar and Java version" supplies this.
+bool mainJarClassExists(const std::string& name);
+
 bool isThrowableClass(const std::string& name) {
   return name == "java/lang/Throwable" || name.find("Exception") != std::string::npos ||
          name.find("Error") != std::string::npos;
@@ -348,7 +364,7 @@ bool classExists(const std::string& name) {
       return true;
     }
   }
-  return applicationClassExists(name);
+  return applicationClassExists(name) || mainJarClassExists(name);
 }
 
 Object* newObject(Kind kind, const std::string& className) {
@@ -503,6 +519,13 @@ void println(Object* printStream, const std::string& line) {
 std::string describe(const Object* throwable) {
   return dotted(throwable->className) + ": " + throwable->message;
 }
+
+// The section "Main jar and Java version" supplies these.
+const Method* mainJarMethod(const std::string& className, const std::string& name,
+                            const std::string& signature, bool isStatic);
+jobject newJarFile(Env* env, jobject path);
+bool mainJarCall(Object* object, const Method* method, va_list arguments, jobject& result);
+jint answerDefaultArgsQuery(jint version);
 
 // The single-instance section below supplies these.
 const Method* secondaryMainMethod(const std::string& className, const std::string& name,
@@ -678,6 +701,9 @@ jmethodID lookUpMethod(JNIEnv* jni, jclass clazz, const char* name, const char* 
     method = secondaryMainMethod(type->className, name, signature, isStatic);
   }
   if (method == nullptr) {
+    method = mainJarMethod(type->className, name, signature, isStatic);
+  }
+  if (method == nullptr) {
     env->pending = newThrowable("java/lang/NoSuchMethodError",
                                 dotted(type->className) + "." + name + signature);
     return nullptr;
@@ -759,6 +785,9 @@ jobject JNICALL newObjectV(JNIEnv* jni, jclass clazz, jmethodID id, va_list argu
   if (name == "java/io/ByteArrayOutputStream") {
     record("new ByteArrayOutputStream");
     return ref(newObject(Kind::ByteStream, name));
+  }
+  if (name == "java/util/jar/JarFile") {
+    return newJarFile(env, va_arg(arguments, jobject));
   }
   fail("NewObject of " + name);
 }
@@ -853,11 +882,15 @@ void JNICALL callStaticVoidMethod(JNIEnv* jni, jclass clazz, jmethodID id, ...) 
 
 void JNICALL callVoidMethodV(JNIEnv* jni, jobject handle, jmethodID id, va_list arguments) {
   enter(jni, "CallVoidMethod");
-  const Object* object = deref(handle, "CallVoidMethod");
+  Object* object = deref(handle, "CallVoidMethod");
   if (object == nullptr) {
     fail("CallVoidMethod on null");
   }
   const Method* method = methodOf(id, nullptr, false, "CallVoidMethod");
+  jobject unused = nullptr;
+  if (mainJarCall(object, method, arguments, unused)) {
+    return;
+  }
   if (method->name != "printStackTrace" || object->kind != Kind::Throwable) {
     fail("CallVoidMethod of " + method->name);
   }
@@ -874,11 +907,14 @@ void JNICALL callVoidMethod(JNIEnv* jni, jobject handle, jmethodID id, ...) {
   va_end(arguments);
 }
 
-jobject JNICALL callObjectMethodV(JNIEnv* jni, jobject handle, jmethodID id,
-                                  va_list /*arguments*/) {
+jobject JNICALL callObjectMethodV(JNIEnv* jni, jobject handle, jmethodID id, va_list arguments) {
   enter(jni, "CallObjectMethod");
-  const Object* object = deref(handle, "CallObjectMethod");
+  Object* object = deref(handle, "CallObjectMethod");
   const Method* method = methodOf(id, nullptr, false, "CallObjectMethod");
+  jobject result = nullptr;
+  if (object != nullptr && mainJarCall(object, method, arguments, result)) {
+    return result;
+  }
   if (object == nullptr || object->kind != Kind::ByteStream || method->name != "toString") {
     fail("CallObjectMethod of " + method->name);
   }
@@ -1084,6 +1120,117 @@ void singleInstanceCreateDelay() {
 }
 
 // ---------------------------------------------------------------------------
+// Main jar and Java version: the launcher reads the main class from a jar's
+// manifest through java.util.jar.JarFile, and asks the runtime whether it
+// takes the JNI version of Java 9 before it reads JDK_JAVA_OPTIONS.
+
+struct MainJarMethod {
+  const char* className;
+  const char* name;
+  const char* signature;
+};
+
+const MainJarMethod kMainJarMethods[] = {
+    {"java/util/jar/JarFile", "<init>", "(Ljava/lang/String;)V"},
+    {"java/util/jar/JarFile", "getManifest", "()Ljava/util/jar/Manifest;"},
+    {"java/util/jar/JarFile", "close", "()V"},
+    {"java/util/jar/Manifest", "getMainAttributes", "()Ljava/util/jar/Attributes;"},
+    {"java/util/jar/Attributes", "getValue", "(Ljava/lang/String;)Ljava/lang/String;"},
+    {"java/lang/String", "getBytes", "()[B"},
+};
+
+std::vector<Method*> mainJarMethods;
+
+bool mainJarClassExists(const std::string& name) {
+  return name == "java/util/jar/JarFile" || name == "java/util/jar/Manifest" ||
+         name == "java/util/jar/Attributes" || name == "java/nio/file/NoSuchFileException";
+}
+
+const Method* mainJarMethod(const std::string& className, const std::string& name,
+                            const std::string& signature, bool isStatic) {
+  for (const MainJarMethod& known : kMainJarMethods) {
+    if (!isStatic && className == known.className && name == known.name &&
+        signature == known.signature) {
+      Lock lock;
+      mainJarMethods.push_back(new Method{className, name, signature, false});
+      return mainJarMethods.back();
+    }
+  }
+  return nullptr;
+}
+
+jobject newJarFile(Env* env, jobject path) {
+  const Object* name = derefKind(path, Kind::String, "new JarFile");
+  record("new JarFile " + escape(name->bytes));
+  if (GetFileAttributesW(name->text.c_str()) == INVALID_FILE_ATTRIBUTES) {
+    env->pending = newThrowable("java/nio/file/NoSuchFileException", name->bytes);
+    return nullptr;
+  }
+  Object* jar = newObject(Kind::JarFile, "java/util/jar/JarFile");
+  jar->bytes = name->bytes;
+  return ref(jar);
+}
+
+// The calls on the jar's objects and String.getBytes; false for any other.
+bool mainJarCall(Object* object, const Method* method, va_list arguments, jobject& result) {
+  const std::string& name = method->name;
+  if (object->kind == Kind::JarFile && name == "getManifest") {
+    record("JarFile.getManifest");
+    result = setting("main_jar_manifest", "") == "none"
+                 ? nullptr
+                 : ref(newObject(Kind::Manifest, "java/util/jar/Manifest"));
+  } else if (object->kind == Kind::JarFile && name == "close") {
+    record("JarFile.close");
+  } else if (object->kind == Kind::Manifest && name == "getMainAttributes") {
+    record("Manifest.getMainAttributes");
+    result = ref(newObject(Kind::Attributes, "java/util/jar/Attributes"));
+  } else if (object->kind == Kind::Attributes && name == "getValue") {
+    const Object* key = derefKind(va_arg(arguments, jobject), Kind::String, "getValue");
+    record("Attributes.getValue " + escape(key->bytes));
+    const std::string value = setting("main_jar_main_class", "");
+    result = key->bytes == "Main-Class" && !value.empty() ? ref(newString(value)) : nullptr;
+  } else if (object->kind == Kind::String && name == "getBytes") {
+    record("String.getBytes " + escape(object->bytes));
+    Object* bytes = newObject(Kind::ByteArray, "[B");
+    bytes->bytes = object->bytes;
+    result = ref(bytes);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+jsize JNICALL getArrayLength(JNIEnv* jni, jarray handle) {
+  enter(jni, "GetArrayLength");
+  const Object* array = deref(handle, "GetArrayLength");
+  if (array == nullptr || array->kind != Kind::ByteArray) {
+    fail("GetArrayLength of something that is not a byte array");
+  }
+  return static_cast<jsize>(array->bytes.size());
+}
+
+void JNICALL getByteArrayRegion(JNIEnv* jni, jbyteArray handle, jsize start, jsize length,
+                                jbyte* bytes) {
+  Env* env = enter(jni, "GetByteArrayRegion");
+  const Object* array = derefKind(handle, Kind::ByteArray, "GetByteArrayRegion");
+  if (start < 0 || length < 0 ||
+      static_cast<std::size_t>(start) + static_cast<std::size_t>(length) > array->bytes.size()) {
+    env->pending = newThrowable("java/lang/ArrayIndexOutOfBoundsException", "GetByteArrayRegion");
+    return;
+  }
+  if (length > 0) {
+    std::memcpy(bytes, &array->bytes[static_cast<std::size_t>(start)],
+                static_cast<std::size_t>(length));
+  }
+}
+
+// A runtime accepts the JNI versions up to its own Java version's.
+jint answerDefaultArgsQuery(jint version) {
+  const jint feature = numberSetting("java_feature_version", 17);
+  return version >= JNI_VERSION_9 && feature < 9 ? JNI_EVERSION : JNI_OK;
+}
+
+// ---------------------------------------------------------------------------
 // The function table: every slot the launcher has no business calling ends
 // the process with the slot's index in the JNI function table. The C++
 // members of JNIEnv that take "..." call the V slots, so both are filled.
@@ -1136,6 +1283,8 @@ JNINativeInterface_ makeNativeInterface() {
   table.CallStaticIntMethodV = callStaticIntMethodV;
   table.ExceptionClear = exceptionClear;
   table.ReleaseStringUTFChars = releaseStringUtfChars;
+  table.GetArrayLength = getArrayLength;
+  table.GetByteArrayRegion = getByteArrayRegion;
   return table;
 }
 
@@ -1284,7 +1433,7 @@ JNIEXPORT jint JNICALL JNI_GetDefaultJavaVMInitArgs(void* arguments) {
   auto* record11 = static_cast<Jdk11InitArgs*>(arguments);
   record("JNI_GetDefaultJavaVMInitArgs version=" + hex(record11->version));
   if (record11->version != JNI_VERSION_1_1) {
-    return JNI_OK;
+    return answerDefaultArgsQuery(record11->version);
   }
   record11->version = JNI_VERSION_1_2;
   record11->javaStackSize = numberSetting("java_stack_size", 0);

@@ -89,6 +89,18 @@ TEST_F(ConfigurationTest, AMissingMainClassEndsTheReadWithMessage210) {
   EXPECT_FALSE(context().failureCheck) << "keys after Main Class stay unread";
 }
 
+// A main jar names the main class in its manifest, which the VM reads later.
+TEST_F(ConfigurationTest, AMainJarStandsInForTheMainClass) {
+  fake::reset();
+  fake::setIni(kIni, kApplicationSection, "Failure Check", "yes");
+  readWith(kRuntimeSection, "Main Jar", "%APP%\\app.jar");
+  EXPECT_TRUE(result);
+  EXPECT_EQ(output, "");
+  EXPECT_EQ(context().mainClass, "");
+  EXPECT_EQ(context().mainJar, "%APP%\\app.jar");
+  EXPECT_TRUE(context().failureCheck) << "the keys after Main Class are read";
+}
+
 TEST_F(ConfigurationTest, DefaultsWithOnlyAMainClass) {
   readWith(kRuntimeSection, "Main Class", "com.example.app.Main");
   ASSERT_TRUE(result);

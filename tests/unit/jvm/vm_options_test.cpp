@@ -1,6 +1,7 @@
 #include "jvm/vm_options.h"
 
 #include <gtest/gtest.h>
+#include <jni.h>
 
 #include <string>
 #include <vector>
@@ -23,7 +24,8 @@ protected:
     context.jvmLibraryPath = "C:\\App\\jre\\bin\\client\\jvm.dll";
   }
 
-  std::string run(void (*step)(LauncherContext&)) {
+  template <typename Step>
+  std::string run(Step step) {
     testing::internal::CaptureStdout();
     step(context);
     return testing::internal::GetCapturedStdout();
@@ -145,6 +147,133 @@ TEST_F(VmOptionsTest, OutputFilesThatAreNoTextOrTheConfigurationAreRefused) {
     EXPECT_EQ(run(buildVmOptions), c.printed) << c.output << " " << c.error;
     EXPECT_EQ(context.outputFile, c.outputFile);
     EXPECT_EQ(context.errorFile, c.errorFile);
+  }
+}
+
+// A VM library's JNI_CreateJavaVM that only notes the library search
+// variable it saw, and fails.
+std::string seenDuringCreation;
+jint JNICALL noteSearchVariable(JavaVM** /*vm*/, void** /*env*/, void* /*arguments*/) {
+  seenDuringCreation = fake::state().environment["Path"];
+  return JNI_ERR;
+}
+
+// Where the VM puts its own folders after those of the library search
+// variable, the launcher's list goes there while the VM is created, and the
+// variable is the inherited one again afterwards.
+TEST_F(VmOptionsTest, TheLibraryPathGoesThroughTheVariableWhereTheVmReadsIt) {
+  fake::state().vmReadsLibrarySearchVariable = true;
+  context.libraryPath = "native";
+  run(prepareEnvironment);
+  EXPECT_TRUE(context.vmOptions.empty());
+  EXPECT_EQ(context.libraryPath, "native;C:\\App\\;.;C:\\Windows;C:\\App\\jre\\lib");
+
+  context.createJavaVmEntry = reinterpret_cast<void*>(noteSearchVariable);
+  const std::string inherited = fake::state().environment["Path"];
+  EXPECT_NE(run([](LauncherContext& c) { EXPECT_FALSE(createJavaVm(c)); }), "");
+  EXPECT_EQ(seenDuringCreation, context.libraryPath);
+  EXPECT_EQ(fake::state().environment["Path"], inherited);
+}
+
+TEST_F(VmOptionsTest, TheMainJarLeadsTheClassPathAndFolderWildcardsAreExpanded) {
+  fake::state().environment["LIBS"] = "C:\\L";
+  fake::state().environment["APP"] = "C:\\M";
+  fake::state().folders["C:\\L\\"] = {"b.jar", "a.jar", "a.txt"};
+  fake::setIni(kIni, kClassPathSection, "Class Path", "%LIBS%\\*;app.jar");
+  context.mainJar = "%APP%\\main.jar";
+  EXPECT_TRUE(buildVmOptions(context));
+  EXPECT_EQ(context.vmOptions,
+            std::vector<std::string>{
+                "-Djava.class.path=C:\\M\\main.jar;C:\\L\\a.jar;C:\\L\\b.jar;app.jar"});
+  EXPECT_EQ(context.mainJar, "C:\\M\\main.jar");
+
+  SetUp();
+  context.vmOptions.clear();
+  fake::setIni(kIni, kRuntimeSection, "Virtual Machine Parameters", "-Xss1m");
+  context.mainJar = "main.jar";
+  EXPECT_EQ(run(buildVmOptions), "") << "a main jar alone is a class path";
+  EXPECT_EQ(context.vmOptions, (std::vector<std::string>{"-Djava.class.path=main.jar", "-Xss1m"}));
+}
+
+// A file's options take the file's place, unexpanded and in order (its
+// -Xss gives way to a later one of the configuration), "@@" stands for
+// "@", and "--disable-@files" stops the reading of files and the unescaping
+// of "@@", as with the java command.
+TEST_F(VmOptionsTest, OptionsWrittenAsForTheJavaCommand) {
+  fake::state().environment["HERE"] = "C:\\App";
+  fake::state().fileContents["C:\\App\\opts.args"] =
+      "-Xss2m --add-exports\n  a/b=c # %HERE%\n\"-Dx=y z\" -Dh=%HERE% --disable-@files\n";
+  fake::setIni(kIni, kClassPathSection, "Class Path", "app.jar");
+  fake::setIni(kIni, kRuntimeSection, "Virtual Machine Parameters",
+               "@@literal @%HERE%\\opts.args --add-opens java.base/x=ALL -p \"my mods\" "
+               "@@later @later.args -Xss512k --add-modules");
+  EXPECT_EQ(run(buildVmOptions), "");
+  EXPECT_EQ(context.vmOptions,
+            (std::vector<std::string>{"-Djava.class.path=app.jar", "@literal", "-Xss2m",
+                                      "--add-exports=a/b=c", "-Dx=y z", "-Dh=%HERE%",
+                                      "--add-opens=java.base/x=ALL", "--module-path=my mods",
+                                      "@@later", "@later.args", "-Xss512k", "--add-modules"}));
+  EXPECT_EQ(context.javaThreadStackSize, 512u * 1024u);
+}
+
+TEST_F(VmOptionsTest, AnArgumentFileThatCannotBeReadStopsTheStart) {
+  fake::setIni(kIni, kClassPathSection, "Class Path", "app.jar");
+  fake::setIni(kIni, kRuntimeSection, "Virtual Machine Parameters", "-Da=1 @missing.args");
+  bool built = true;
+  EXPECT_EQ(run([&](LauncherContext& c) { built = buildVmOptions(c); }),
+            "Error: The argument file missing.args cannot be read: error 2. \n");
+  EXPECT_FALSE(built);
+}
+
+// The runtime tells its Java version by the JNI versions it accepts.
+jint JNICALL answerAsJava9(void* arguments) {
+  return static_cast<JavaVMInitArgs*>(arguments)->version <= JNI_VERSION_9 ? JNI_OK : JNI_EVERSION;
+}
+jint JNICALL answerAsJava8(void* arguments) {
+  return static_cast<JavaVMInitArgs*>(arguments)->version <= JNI_VERSION_1_8 ? JNI_OK
+                                                                             : JNI_EVERSION;
+}
+
+TEST_F(VmOptionsTest, JdkJavaOptionsComeFirstOnRuntimesOfJava9AndLater) {
+  struct Case {
+    jint(JNICALL* runtime)(void*);
+    const char* value;
+    bool built;
+    std::vector<std::string> options;
+    const char* printed;
+    const char* note;
+  };
+  const Case cases[] = {
+      {answerAsJava9,
+       "-Da=\"x y\"  --add-opens 'a/b=c' @opts.args",
+       true,
+       {"-Djava.class.path=app.jar", "-Da=x y", "--add-opens=a/b=c", "-Dfile=1", "-Dini=1"},
+       "",
+       "NOTE: Picked up JDK_JAVA_OPTIONS: -Da=\"x y\"  --add-opens 'a/b=c' @opts.args\n"},
+      {answerAsJava8, "-Da=1", true, {"-Djava.class.path=app.jar", "-Dini=1"}, "", ""},
+      {answerAsJava9,
+       "-Da=\"x",
+       false,
+       {},
+       "Error: Unmatched quote in environment variable JDK_JAVA_OPTIONS. \n",
+       "NOTE: Picked up JDK_JAVA_OPTIONS: -Da=\"x\n"},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    context.vmOptions.clear();
+    fake::setIni(kIni, kClassPathSection, "Class Path", "app.jar");
+    fake::setIni(kIni, kRuntimeSection, "Virtual Machine Parameters", "-Dini=1");
+    fake::state().fileContents["opts.args"] = "-Dfile=1";
+    fake::state().environment["JDK_JAVA_OPTIONS"] = c.value;
+    context.getDefaultInitArgsEntry = reinterpret_cast<void*>(c.runtime);
+    bool built = !c.built;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(run([&](LauncherContext& step) { built = buildVmOptions(step); }), c.printed);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.note) << c.value;
+    EXPECT_EQ(built, c.built) << c.value;
+    if (c.built) {
+      EXPECT_EQ(context.vmOptions, c.options) << c.value;
+    }
   }
 }
 

@@ -1,0 +1,87 @@
+#include "jvm/option_sources.h"
+
+#include <cstddef>
+
+#include "core/launcher_context.h"
+#include "core/messages.h"
+#include "jvm/java_vm.h"
+#include "jvm/option_forms.h"
+#include "jvm/vm_parameters.h"
+#include "platform/environment.h"
+#include "platform/files.h"
+
+namespace launcher {
+
+namespace {
+
+const char* const kEnvironmentOptions = "JDK_JAVA_OPTIONS";
+const char* const kStopReadingFiles = "--disable-@files";
+
+// The java command reads argument files of up to 2 GB into memory; no
+// list of options comes near the limit the launcher sets for its own
+// configuration file.
+constexpr std::size_t kLargestArgumentFile = std::size_t{64} << 20;
+
+}  // namespace
+
+bool OptionGatherer::add(const std::string& option) {
+  if (option == kStopReadingFiles) {
+    readsFiles_ = false;
+    return true;
+  }
+  if (!readsFiles_ || option.empty() || option[0] != '@') {
+    options_.push_back(option);
+    return true;
+  }
+  if (option.size() > 1 && option[1] == '@') {
+    options_.push_back(option.substr(1));
+    return true;
+  }
+  return addFileOptions(option.substr(1));
+}
+
+// The options of a file are taken as written: the java command expands no
+// %NAME% in them and reads no further file that they name. The launcher's
+// own memory shares and the Java thread's stack size apply to them as to
+// every other option.
+bool OptionGatherer::addFileOptions(const std::string& path) {
+  std::string content;
+  platform::SystemError error;
+  if (!platform::readFile(path, content, kLargestArgumentFile, &error)) {
+    printError(formatText(loadMessage(MessageId::ArgumentFileUnreadable), path.c_str(),
+                          error.detail.c_str()));
+    return false;
+  }
+  for (std::string& option : splitArgumentFile(content)) {
+    if (option == kStopReadingFiles) {
+      readsFiles_ = false;
+      continue;
+    }
+    resolveVmParameter(option, context_);
+    options_.push_back(option);
+  }
+  return true;
+}
+
+bool OptionGatherer::addEnvironmentOptions() {
+  std::string text;
+  if (!platform::environmentVariable(kEnvironmentOptions, text) ||
+      !runtimeIsJava9OrLater(context_)) {
+    return true;
+  }
+  printNote(formatText(loadMessage(MessageId::PickedUpOptions), kEnvironmentOptions, text.c_str()));
+  std::vector<std::string> options;
+  if (!splitEnvironmentOptions(text, options)) {
+    printError(formatText(loadMessage(MessageId::UnmatchedQuote), kEnvironmentOptions));
+    return false;
+  }
+  for (std::string& option : options) {
+    resolveVmParameter(option, context_);
+    if (!add(option)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace launcher

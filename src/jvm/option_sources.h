@@ -1,0 +1,41 @@
+// The places besides the configured parameters that VM options come from,
+// read as the java command reads them: @argument files and, for runtimes of
+// Java 9 and later, the JDK_JAVA_OPTIONS environment variable.
+//
+//   OptionGatherer gatherer(context, options);
+//   if (!gatherer.addEnvironmentOptions() || !gatherer.add("@app.args")) { /* reported */ }
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace launcher {
+
+struct LauncherContext;
+
+class OptionGatherer {
+public:
+  OptionGatherer(LauncherContext& context, std::vector<std::string>& options)
+      : context_(context), options_(options) {}
+
+  // Appends one option. "@file" stands for the options in that file (which
+  // may not name further files), "@@text" for the option "@text", and
+  // "--disable-@files", which the VM would not know, stops the reading of
+  // files from here on. False after message 290 when a file cannot be read.
+  bool add(const std::string& option);
+
+  // Appends the options of JDK_JAVA_OPTIONS, with the note the java command
+  // prints about them, when the variable is set and the runtime is of Java
+  // 9 or later. False after message 291 when a quote in it is not closed,
+  // or when one of its files cannot be read.
+  bool addEnvironmentOptions();
+
+private:
+  bool addFileOptions(const std::string& path);
+
+  LauncherContext& context_;
+  std::vector<std::string>& options_;
+  bool readsFiles_ = true;
+};
+
+}  // namespace launcher

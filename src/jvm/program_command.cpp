@@ -1,0 +1,72 @@
+#include "jvm/program_command.h"
+
+#include <string>
+#include <vector>
+
+#include "config/config_file.h"
+#include "config/keys.h"
+#include "core/launcher_context.h"
+#include "jvm/vm_options.h"
+#include "jvm/vm_parameters.h"
+#include "platform/text.h"
+
+namespace launcher {
+
+namespace {
+
+// True when an option sets the system property `name`, with or without a
+// value.
+bool setsProperty(const std::vector<std::string>& options, const std::string& name) {
+  const std::string option = "-D" + name;
+  for (const std::string& candidate : options) {
+    if (candidate == option || candidate.compare(0, option.size() + 1, option + "=") == 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool addProperty(LauncherContext& context, const std::string& name, const std::string& value) {
+  if (setsProperty(context.vmOptions, name)) {
+    return false;
+  }
+  context.vmOptions.push_back("-D" + name + "=" + value);
+  return true;
+}
+
+}  // namespace
+
+void prependFixedArguments(LauncherContext& context) {
+  platform::ProfileFile* configFile = openConfigFile(context);
+  if (configFile == nullptr) {
+    return;
+  }
+  std::vector<std::string> fixed = splitParameterText(readSetting(*configFile, keys::kArguments));
+  for (std::string& argument : fixed) {
+    argument = removeQuotes(argument);
+    expandEnvironment(argument);
+  }
+  context.arguments.insert(context.arguments.begin(), fixed.begin(), fixed.end());
+}
+
+// The java command writes the class with dots, or the jar as it was given,
+// and the arguments each after a blank.
+void addProgramCommand(LauncherContext& context) {
+  std::string command = context.mainClass;
+  if (command.empty()) {
+    command = context.mainJar;
+  } else {
+    platform::replaceSingleBytes(command, '/', '.');
+  }
+  for (const std::string& argument : context.arguments) {
+    command += ' ';
+    command += argument;
+  }
+  addProperty(context, "sun.java.command", command);
+}
+
+bool addLauncherKind(LauncherContext& context) {
+  return addProperty(context, "sun.java.launcher", "SUN_STANDARD");
+}
+
+}  // namespace launcher

@@ -1,0 +1,73 @@
+#include "jvm/program_command.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "config/keys.h"
+#include "core/launcher_context.h"
+#include "fakes/fake_platform.h"
+
+namespace launcher {
+namespace {
+
+using Texts = std::vector<std::string>;
+
+const char* const kIni = "C:\\App\\tool.ini";
+
+TEST(ProgramCommand, FixedArgumentsComeFirstAndNameTheProgramWithTheOthers) {
+  fake::reset();
+  fake::setIni(kIni, kApplicationSection, "Arguments",
+               "--config \"two words\"  %CONF% \"say \"\"hi\"\"\"");
+  fake::state().environment["CONF"] = "C:\\etc\\app.conf";
+  LauncherContext context;
+  context.mainClass = "com/example/Main";
+  context.arguments = {"cli", "x y"};
+  prependFixedArguments(context);
+  EXPECT_EQ(context.arguments,
+            (Texts{"--config", "two words", "C:\\etc\\app.conf", "say \"hi\"", "cli", "x y"}));
+
+  addProgramCommand(context);
+  EXPECT_TRUE(addLauncherKind(context));
+  EXPECT_EQ(context.vmOptions,
+            (Texts{"-Dsun.java.command=com.example.Main --config two words C:\\etc\\app.conf say "
+                   "\"hi\" cli x y",
+                   "-Dsun.java.launcher=SUN_STANDARD"}));
+}
+
+TEST(ProgramCommand, WithoutFixedArgumentsMainGetsTheCommandLineAlone) {
+  fake::reset();
+  fake::setIni(kIni, kRuntimeSection, "Main Class", "Main");
+  LauncherContext context;
+  context.arguments = {"a"};
+  prependFixedArguments(context);
+  EXPECT_EQ(context.arguments, Texts{"a"});
+}
+
+// A jar that names the main class is the command, as for java -jar.
+TEST(ProgramCommand, AMainJarIsTheCommandWhenItNamesTheClass) {
+  fake::reset();
+  LauncherContext context;
+  context.mainJar = "C:\\App\\app.jar";
+  context.arguments = {"a"};
+  addProgramCommand(context);
+  EXPECT_EQ(context.vmOptions, Texts{"-Dsun.java.command=C:\\App\\app.jar a"});
+}
+
+TEST(ProgramCommand, PropertiesTheConfigurationSetsAreLeftToIt) {
+  fake::reset();
+  LauncherContext context;
+  context.mainClass = "Main";
+  context.vmOptions = {"-Dsun.java.command=mine", "-Dsun.java.launcher"};
+  addProgramCommand(context);
+  EXPECT_FALSE(addLauncherKind(context));
+  EXPECT_EQ(context.vmOptions, (Texts{"-Dsun.java.command=mine", "-Dsun.java.launcher"}));
+
+  context.vmOptions = {"-Dsun.java.commander=x"};
+  addProgramCommand(context);
+  EXPECT_EQ(context.vmOptions.back(), "-Dsun.java.command=Main");
+}
+
+}  // namespace
+}  // namespace launcher
