@@ -78,6 +78,7 @@ bool isValidText(const std::string& text) { return isValidUtf8(text); }
 
 bool createDirectory(const std::string& path) {
   fake::state().createdDirectories.push_back(path);
+  fake::state().files[path].folder = true;
   return true;
 }
 

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <string>
 
+#include "platform/cache_files.h"  // readFileStart
 #include "platform/system_error.h"
 
 namespace launcher::platform {
@@ -16,9 +17,6 @@ namespace launcher::platform {
 // given, when it cannot be opened or read or is no regular file (EINVAL).
 bool readFile(const std::string& path, std::string& content, std::size_t limit,
               SystemError* error = nullptr);
-
-// Reads at most the first `count` bytes of the regular file at `path`.
-bool readFileStart(const std::string& path, std::string& content, std::size_t count);
 
 // Replaces the file's content by `content`, creating the file when missing.
 bool writeFile(const std::string& path, const std::string& content);

@@ -57,6 +57,8 @@ public:
   FindHandle& operator=(FindHandle&&) = delete;
 
   bool isOpen() const { return handle_ != INVALID_HANDLE_VALUE; }
+  // The next entry of the search; false at its end.
+  bool next(WIN32_FIND_DATAA& data) { return FindNextFileA(handle_, &data) != FALSE; }
 
 private:
   HANDLE handle_;
