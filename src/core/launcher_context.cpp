@@ -6,6 +6,7 @@
 #include "core/service_state.h"
 #include "core/trace.h"
 #include "instance/single_instance.h"
+#include "jvm/class_data_archive.h"
 #include "jvm/java_thread.h"
 #include "jvm/java_vm.h"
 #include "jvm/vm_options.h"
@@ -23,7 +24,10 @@ LauncherContext::~LauncherContext() {
   // The VM goes first: destroying it waits for the Java program's threads,
   // which may still be served by the single-instance listener. Threads that
   // waited for a VM that never came are let go here at the latest.
+  const bool vmRan = javaVm != nullptr;
   destroyJavaVm(*this);
+  // The VM writes a new class-data archive while it is destroyed.
+  finishClassDataArchive(*this, vmRan);
   javaVmAccess.close();
   if (singleInstance) {
     tearDownSingleInstance(*this);
@@ -93,6 +97,7 @@ int LauncherContext::run() {
     return -1;
   }
   buildVmOptions(*this);
+  prepareClassDataArchive(*this);
   const int exitCode = runJavaThread(*this);
   // A run that never reached main has no VM for other threads to call.
   if (!javaVmAccess.isOpen()) {
