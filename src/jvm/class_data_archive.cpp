@@ -160,9 +160,11 @@ void note(const ClassDataArchivePlan& plan, const std::string& line) {
   trace(plan.trace, [&] { return "class data archive: " + line; });
 }
 
-// Removes the files of the plan's slot other than `keep`: the archives it
-// replaced and the notes of failed attempts when `archivesToo`, and stale
-// temporary files (younger than `now` by a day or more) in any case.
+// Removes the files of the plan's slot other than `keep`: the archives and
+// the notes of failed attempts that are not newer than `now` when
+// `archivesToo`, and temporary files older than `now` by a day in any case.
+// Of two starts that publish at once, the later archive stays: each start
+// removes only what is older than its own.
 void removeOthers(const ClassDataArchivePlan& plan, const std::string& keep, std::int64_t now,
                   bool archivesToo) {
   std::vector<std::string> names;
@@ -172,9 +174,9 @@ void removeOthers(const ClassDataArchivePlan& plan, const std::string& keep, std
       continue;
     }
     const std::string path = joinPath(plan.folder, name);
+    const std::int64_t modified = platform::fileStamp(path).modified;
     const bool finished = isArchiveName(name) || endsWith(name, kFailedSuffix);
-    if (finished ? archivesToo
-                 : platform::fileStamp(path).modified < now - kStaleNanoseconds) {
+    if (finished ? archivesToo && modified <= now : modified < now - kStaleNanoseconds) {
       platform::removeFile(path);
     }
   }
@@ -390,9 +392,11 @@ private:
     // some of its parameters changed. Which parameters matter differs from
     // release to release, so every one counts but the class and library
     // paths: a needless new archive costs one slower start, a stale one
-    // costs every start.
+    // costs every start. The main class decides which classes the archive
+    // holds.
     const std::string home = findings.home + platform::kDirSeparator;
     std::string content = std::string(findings.kind->name) + '\n' + findings.version + '\n' +
+                          context_.mainClass + '\n' +
                           context_.jvmLibraryPath + ' ' +
                           stampText(platform::fileStamp(context_.jvmLibraryPath)) + '\n' +
                           stampText(platform::fileStamp(home + "lib" + platform::kDirSeparator +
