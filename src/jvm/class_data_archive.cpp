@@ -40,8 +40,8 @@ struct KindTraits {
 constexpr KindTraits kKinds[] = {
     {ArchiveKind::DynamicArchive, "a dynamic archive", ".jsa", 0xf00baba8U,
      "-XX:ArchiveClassesAtExit=", "-XX:SharedArchiveFile=", "-Xshare:auto"},
-    {ArchiveKind::AotCache, "an AOT cache", ".aot", 0xf00baba2U, "-XX:AOTCacheOutput=",
-     "-XX:AOTCache=", "-XX:AOTMode=auto"},
+    {ArchiveKind::AotCache, "an AOT cache", ".aot", 0xf00baba2U,
+     "-XX:AOTCacheOutput=", "-XX:AOTCache=", "-XX:AOTMode=auto"},
 };
 
 const KindTraits* traitsOf(ArchiveKind kind) {
@@ -306,7 +306,7 @@ private:
   bool readRuntime(Findings& findings) const {
     findings.home = removeTrailingComponents(context_.jvmLibraryPath, 3);
     std::string release;
-    constexpr std::size_t kLongestRelease = 64 * 1024;
+    constexpr std::size_t kLongestRelease = std::size_t{64} * 1024;
     if (platform::readFileStart(joinPath(findings.home, "release"), release, kLongestRelease)) {
       findings.version = platform::releaseVersion(release);
     }
@@ -335,7 +335,7 @@ private:
   bool checkEntries(Findings& findings) const {
     for (const std::string& entry : findings.entries) {
       const platform::FileKind kind = platform::fileStamp(entry).kind;
-      const char* problem = entry.empty()                          ? "stands for the current folder"
+      const char* problem = entry.empty()                         ? "stands for the current folder"
                             : kind == platform::FileKind::Folder  ? "is a folder"
                             : kind == platform::FileKind::Missing ? "cannot be found"
                             : kind == platform::FileKind::Other   ? "is no regular file"
@@ -365,7 +365,8 @@ private:
       productName = executableName();
     }
     std::string folder = base;
-    for (const std::string& name : {productName, withoutFolderNameCharacters(context_.productCode)}) {
+    for (const std::string& name :
+         {productName, withoutFolderNameCharacters(context_.productCode)}) {
       if (!name.empty() && name != "." && name != "..") {
         folder = joinPath(folder, name);
         platform::createDirectory(folder);
@@ -386,8 +387,8 @@ private:
         findings.relativeEntry ? platform::currentDirectory() : std::string();
     // One executable on one runtime (started from one folder, when the class
     // path is relative) keeps one archive: a new one replaces those before.
-    const std::string slot = hex(
-        fingerprint(modulePath + '\n' + findings.home + '\n' + folderOfStart) & 0xffffffffU, 8);
+    const std::string slot =
+        hex(fingerprint(modulePath + '\n' + findings.home + '\n' + folderOfStart) & 0xffffffffU, 8);
     // The VM refuses an archive when its runtime, its class path entries or
     // some of its parameters changed. Which parameters matter differs from
     // release to release, so every one counts but the class and library
@@ -395,13 +396,11 @@ private:
     // costs every start. The main class decides which classes the archive
     // holds.
     const std::string home = findings.home + platform::kDirSeparator;
-    std::string content = std::string(findings.kind->name) + '\n' + findings.version + '\n' +
-                          context_.mainClass + '\n' +
-                          context_.jvmLibraryPath + ' ' +
-                          stampText(platform::fileStamp(context_.jvmLibraryPath)) + '\n' +
-                          stampText(platform::fileStamp(home + "lib" + platform::kDirSeparator +
-                                                        "modules")) +
-                          '\n';
+    std::string content =
+        std::string(findings.kind->name) + '\n' + findings.version + '\n' + context_.mainClass +
+        '\n' + context_.jvmLibraryPath + ' ' +
+        stampText(platform::fileStamp(context_.jvmLibraryPath)) + '\n' +
+        stampText(platform::fileStamp(home + "lib" + platform::kDirSeparator + "modules")) + '\n';
     for (const std::string& entry : findings.entries) {
       content += entry + ' ' + stampText(platform::fileStamp(entry)) + '\n';
     }
@@ -443,9 +442,10 @@ private:
                       std::to_string(size) + ", or no archive's header): a new one replaces it");
     }
     if (failedBefore) {
-      note(plan_, "an earlier start's VM wrote no archive for this class path and runtime; "
-                  "remove " +
-                      joinPath(plan_.folder, plan_.stem + kFailedSuffix) + " to try again: off");
+      note(plan_,
+           "an earlier start's VM wrote no archive for this class path and runtime; "
+           "remove " +
+               joinPath(plan_.folder, plan_.stem + kFailedSuffix) + " to try again: off");
       return true;
     }
     return false;
@@ -526,11 +526,11 @@ ArchiveKind archiveKindFor(int featureRelease) {
 std::string sharingOption(const std::vector<std::string>& options) {
   // The VM's flags that choose, write or switch off archives. Every flag
   // of the AOT family counts; the others are named one by one.
-  static const char* const kSharingFlags[] = {
-      "SharedArchiveFile",     "ArchiveClassesAtExit",  "AutoCreateSharedArchive",
-      "UseSharedSpaces",       "RequireSharedSpaces",   "SharedClassListFile",
-      "DumpLoadedClassList",   "RecordDynamicDumpInfo", "DumpSharedSpaces",
-      "DynamicDumpSharedSpaces"};
+  static const char* const kSharingFlags[] = {"SharedArchiveFile",       "ArchiveClassesAtExit",
+                                              "AutoCreateSharedArchive", "UseSharedSpaces",
+                                              "RequireSharedSpaces",     "SharedClassListFile",
+                                              "DumpLoadedClassList",     "RecordDynamicDumpInfo",
+                                              "DumpSharedSpaces",        "DynamicDumpSharedSpaces"};
   for (const std::string& option : options) {
     if (startsWith(option, "-Xshare:")) {
       return option;

@@ -969,10 +969,10 @@ void writeArchive() {
   const HANDLE file = CreateFileA(archiveOutput.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                   FILE_ATTRIBUTE_READONLY, nullptr);
   DWORD written = 0;
-  const bool done = file != INVALID_HANDLE_VALUE &&
-                    WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written,
-                              nullptr) != FALSE &&
-                    written == bytes.size();
+  const bool done =
+      file != INVALID_HANDLE_VALUE &&
+      WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) != FALSE &&
+      written == bytes.size();
   if (file != INVALID_HANDLE_VALUE) {
     CloseHandle(file);
   }

@@ -119,8 +119,8 @@ public:
 
 TEST(ClassDataArchiveRules, FeatureReleaseOfVersionTexts) {
   const std::pair<const char*, int> cases[] = {
-      {"17.0.2", 17}, {"1.8.0_202", 8}, {"25", 25},     {"25-ea", 25},   {"21.0.1+12", 21},
-      {"1.7", 7},     {"13", 13},       {"", 0},        {"abc", 0},      {"1234567", 0},
+      {"17.0.2", 17}, {"1.8.0_202", 8}, {"25", 25}, {"25-ea", 25}, {"21.0.1+12", 21},
+      {"1.7", 7},     {"13", 13},       {"", 0},    {"abc", 0},    {"1234567", 0},
   };
   for (const auto& [text, expected] : cases) {
     EXPECT_EQ(featureRelease(text), expected) << text;
@@ -187,8 +187,9 @@ TEST_F(ClassDataArchiveTest, WithoutTheKeyNothingChangesNotEvenTheTrace) {
     fake::setIni(kIni, kRuntimeSection, "Class Data Archive", value);
     EXPECT_EQ(prepare(), options) << value;
     EXPECT_EQ(context->classDataArchive.vmExitHook, nullptr);
-    EXPECT_EQ(trace, *value == '\0' ? "" : "class data archive: \"" + std::string(value) +
-                                               "\" is not \"auto\": off\n");
+    EXPECT_EQ(trace, *value == '\0' ? ""
+                                    : "class data archive: \"" + std::string(value) +
+                                          "\" is not \"auto\": off\n");
     EXPECT_TRUE(cacheFiles().empty());
     EXPECT_TRUE(fake::state().createdDirectories.empty()) << value;
   }
@@ -244,8 +245,7 @@ TEST_F(ClassDataArchiveTest, WhatTheArchiveNameDependsOn) {
   const Case cases[] = {
       {"the jar is modified", [](auto&) { putFile("C:\\App\\app.jar", "jar", 2); }, true, false},
       {"the jar grows", [](auto&) { putFile("C:\\App\\app.jar", "jar2"); }, true, false},
-      {"a VM parameter is added", [](auto& test) { test.options.push_back("-Dx=1"); }, true,
-       false},
+      {"a VM parameter is added", [](auto& test) { test.options.push_back("-Dx=1"); }, true, false},
       {"another main class", [](auto& test) { test.mainClass = "app/Other"; }, true, false},
       {"the VM library is replaced", [](auto&) { putFile(kLibrary, "library", 3); }, true, false},
       {"the runtime's modules change",
@@ -309,7 +309,8 @@ TEST_F(ClassDataArchiveTest, AVmThatWroteNoArchiveIsNotAskedAgain) {
   const std::string temporary = context->classDataArchive.temporaryPath;
   vmWrites(std::string(4096, '\0'));  // stopped before the header
   finish();
-  const std::string failed = std::string(kFolder) + "\\" + context->classDataArchive.stem + ".failed";
+  const std::string failed =
+      std::string(kFolder) + "\\" + context->classDataArchive.stem + ".failed";
   EXPECT_FALSE(hasFile(temporary));
   EXPECT_TRUE(hasFile(failed));
   EXPECT_EQ(prepare(), options);
