@@ -192,6 +192,9 @@ void concludeArchive(ClassDataArchivePlan& plan) {
   if (written.kind != platform::FileKind::Regular ||
       !startsWithMagic(plan.temporaryPath, plan.magic)) {
     platform::removeFile(plan.temporaryPath);
+    // The VM that creates an AOT cache in one step keeps what the program
+    // did beside it until the cache is made; a failed attempt may leave it.
+    platform::removeFile(plan.temporaryPath + ".config");
     // Every later start would pay for another attempt that ends the same
     // way; the note stops them until the class path, the runtime or the
     // parameters change.

@@ -308,10 +308,12 @@ TEST_F(ClassDataArchiveTest, AVmThatWroteNoArchiveIsNotAskedAgain) {
   prepare();
   const std::string temporary = context->classDataArchive.temporaryPath;
   vmWrites(std::string(4096, '\0'));  // stopped before the header
+  putFile(temporary + ".config", "what the program did");
   finish();
   const std::string failed =
       std::string(kFolder) + "\\" + context->classDataArchive.stem + ".failed";
   EXPECT_FALSE(hasFile(temporary));
+  EXPECT_FALSE(hasFile(temporary + ".config"));
   EXPECT_TRUE(hasFile(failed));
   EXPECT_EQ(prepare(), options);
   EXPECT_NE(trace.find("remove " + failed + " to try again: off"), std::string::npos) << trace;
