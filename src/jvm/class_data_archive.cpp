@@ -156,8 +156,10 @@ bool isArchiveName(const std::string& name) {
   return false;
 }
 
-void note(const ClassDataArchivePlan& plan, const std::string& line) {
-  trace(plan.trace, [&] { return "class data archive: " + line; });
+// One line of the decision trace, built only when the trace is on.
+template <typename MakeLine>
+void note(const ClassDataArchivePlan& plan, MakeLine&& makeLine) {
+  trace(plan.trace, [&] { return "class data archive: " + std::string(makeLine()); });
 }
 
 // Removes the files of the plan's slot other than `keep`: the archives and
@@ -200,8 +202,10 @@ void concludeArchive(ClassDataArchivePlan& plan) {
     // parameters change.
     const std::string failed = joinPath(plan.folder, plan.stem + kFailedSuffix);
     platform::createNewFile(failed);
-    note(plan, "the VM wrote no whole archive to " + plan.temporaryPath + "; " + failed +
-                   " keeps later starts from trying again");
+    note(plan, [&] {
+      return "the VM wrote no whole archive to " + plan.temporaryPath + "; " + failed +
+             " keeps later starts from trying again";
+    });
     return;
   }
   const std::string name = plan.stem + "-" + std::to_string(written.size) + plan.extension;
@@ -210,10 +214,10 @@ void concludeArchive(ClassDataArchivePlan& plan) {
     // Windows keeps a file that a running VM has mapped; that archive is
     // as good as this one.
     platform::removeFile(plan.temporaryPath);
-    note(plan, "cannot rename " + plan.temporaryPath + " to " + path);
+    note(plan, [&] { return "cannot rename " + plan.temporaryPath + " to " + path; });
     return;
   }
-  note(plan, "created " + path);
+  note(plan, [&] { return "created " + path; });
   removeOthers(plan, name, written.modified, true);
 }
 
@@ -258,7 +262,7 @@ public:
       return;
     }
     if (!platform::equalsIgnoringCase(value, "auto")) {
-      note(plan_, "\"" + value + "\" is not \"auto\": off");
+      note(plan_, [&] { return "\"" + value + "\" is not \"auto\": off"; });
       return;
     }
     Findings findings;
@@ -281,7 +285,7 @@ private:
       }
     }
     if (classPath == nullptr) {
-      note(plan_, "no class path: off");
+      note(plan_, [&] { return "no class path: off"; });
       return false;
     }
     const std::string list = classPath->substr(kClassPathOption.size());
@@ -298,7 +302,9 @@ private:
   bool acceptsOptions() const {
     const std::string option = sharingOption(context_.vmOptions);
     if (!option.empty()) {
-      note(plan_, "the VM parameter " + option + " manages class data sharing itself: off");
+      note(plan_, [&] {
+        return "the VM parameter " + option + " manages class data sharing itself: off";
+      });
       return false;
     }
     return true;
@@ -325,10 +331,10 @@ private:
         (feature == 0 ? std::string(" has no known version")
                       : " is version " + findings.version + " (" + source + ")");
     if (findings.kind == nullptr) {
-      note(plan_, runtime + "; archives need Java 13 or later: off");
+      note(plan_, [&] { return runtime + "; archives need Java 13 or later: off"; });
       return false;
     }
-    note(plan_, runtime + " and takes " + findings.kind->name);
+    note(plan_, [&] { return runtime + " and takes " + findings.kind->name; });
     return true;
   }
 
@@ -344,8 +350,10 @@ private:
                             : kind == platform::FileKind::Other   ? "is no regular file"
                                                                   : nullptr;
       if (problem != nullptr) {
-        note(plan_, "class path entry \"" + entry + "\" " + problem +
-                        ", and archives hold classes of jar files only: off");
+        note(plan_, [&] {
+          return "class path entry \"" + entry + "\" " + problem +
+                 ", and archives hold classes of jar files only: off";
+        });
         return false;
       }
       findings.relativeEntry = findings.relativeEntry || !platform::isAbsolutePath(entry);
@@ -359,7 +367,7 @@ private:
   bool makeFolder(Findings& findings) const {
     const std::string base = platform::cacheBaseFolder();
     if (base.empty()) {
-      note(plan_, "no per-user cache folder: off");
+      note(plan_, [&] { return "no per-user cache folder: off"; });
       return false;
     }
     platform::createDirectory(base);
@@ -376,7 +384,7 @@ private:
       }
     }
     if (platform::fileStamp(folder).kind != platform::FileKind::Folder) {
-      note(plan_, "cannot create the folder " + folder + ": off");
+      note(plan_, [&] { return "cannot create the folder " + folder + ": off"; });
       return false;
     }
     findings.folder = folder;
@@ -438,17 +446,19 @@ private:
           startsWithMagic(path, plan_.magic)) {
         context_.vmOptions.push_back(findings.kind->useOption + path);
         context_.vmOptions.push_back(findings.kind->goOnOption);
-        note(plan_, "using " + path);
+        note(plan_, [&] { return "using " + path; });
         return true;
       }
-      note(plan_, path + " is damaged (" + std::to_string(stamp.size) + " bytes, not " +
-                      std::to_string(size) + ", or no archive's header): a new one replaces it");
+      note(plan_, [&] {
+        return path + " is damaged (" + std::to_string(stamp.size) + " bytes, not " +
+               std::to_string(size) + ", or no archive's header): a new one replaces it";
+      });
     }
     if (failedBefore) {
-      note(plan_,
-           "an earlier start's VM wrote no archive for this class path and runtime; "
-           "remove " +
-               joinPath(plan_.folder, plan_.stem + kFailedSuffix) + " to try again: off");
+      note(plan_, [&] {
+        return "an earlier start's VM wrote no archive for this class path and runtime; remove " +
+               joinPath(plan_.folder, plan_.stem + kFailedSuffix) + " to try again: off";
+      });
       return true;
     }
     return false;
@@ -465,7 +475,8 @@ private:
                                          platform::FileKind::Regular;
       }
       if (!baseArchive) {
-        note(plan_, "the runtime has no base archive in " + libraryFolder + ": off");
+        note(plan_,
+             [&] { return "the runtime has no base archive in " + libraryFolder + ": off"; });
         return;
       }
     }
@@ -477,7 +488,7 @@ private:
         plan_.folder, plan_.stem + "." + std::to_string(platform::currentProcessId()) + ".tmp");
     platform::removeFile(temporary);
     if (!platform::createNewFile(temporary)) {
-      note(plan_, "cannot write " + temporary + ": off");
+      note(plan_, [&] { return "cannot write " + temporary + ": off"; });
       return;
     }
     removeOthers(plan_, temporary, platform::fileStamp(temporary).modified, false);
@@ -485,8 +496,10 @@ private:
     plan_.vmExitHook = reinterpret_cast<void*>(&concludeOnExit);
     exitingPlan.store(&plan_);
     context_.vmOptions.push_back(findings.kind->createOption + temporary);
-    note(plan_, "the VM writes " + std::string(findings.kind->name) + " to " + temporary +
-                    " when the program ends");
+    note(plan_, [&] {
+      return "the VM writes " + std::string(findings.kind->name) + " to " + temporary +
+             " when the program ends";
+    });
   }
 
   LauncherContext& context_;
