@@ -10,8 +10,6 @@
 
 namespace launcher {
 
-namespace {
-
 std::string withoutFolderNameCharacters(const std::string& name) {
   std::string clean;
   for (const char c : name) {
@@ -21,6 +19,8 @@ std::string withoutFolderNameCharacters(const std::string& name) {
   }
   return clean;
 }
+
+namespace {
 
 std::string perUserFileName(const std::string& modulePath) {
   const std::size_t separator = platform::findLastSingleByte(modulePath, platform::kDirSeparator);

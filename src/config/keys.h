@@ -30,6 +30,7 @@ inline constexpr ConfigKey kVmProvider{kRuntimeSection, "VM Provider"};
 inline constexpr ConfigKey kVmParameters{kRuntimeSection, "Virtual Machine Parameters"};
 inline constexpr ConfigKey kSystemPath{kRuntimeSection, "System Path"};
 inline constexpr ConfigKey kLibraryPath{kRuntimeSection, "Library Path"};
+inline constexpr ConfigKey kClassDataArchive{kRuntimeSection, "Class Data Archive"};
 
 inline constexpr ConfigKey kApplicationType{kApplicationSection, "Application Type"};
 inline constexpr ConfigKey kSingleInstance{kApplicationSection, "Single Instance"};

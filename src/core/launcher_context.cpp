@@ -7,6 +7,7 @@
 #include "core/trace.h"
 #include "instance/service.h"
 #include "instance/single_instance.h"
+#include "jvm/class_data_archive.h"
 #include "jvm/java_thread.h"
 #include "jvm/java_vm.h"
 #include "jvm/program_command.h"
@@ -25,7 +26,10 @@ LauncherContext::~LauncherContext() {
   // The VM goes first: destroying it waits for the Java program's threads,
   // which may still be served by the single-instance listener. Threads that
   // waited for a VM that never came are let go here at the latest.
+  const bool vmRan = javaVm != nullptr;
   destroyJavaVm(*this);
+  // The VM writes a new class-data archive while it is destroyed.
+  finishClassDataArchive(*this, vmRan);
   javaVmAccess.close();
   if (singleInstance) {
     tearDownSingleInstance(*this);
@@ -102,6 +106,9 @@ int LauncherContext::run() {
     javaVmAccess.close();
     return -1;
   }
+  // The archive's name is made of the options so far: the properties that
+  // name the program hold its arguments, which differ from start to start.
+  prepareClassDataArchive(*this);
   prependFixedArguments(*this);
   addProgramCommand(*this);
   const int exitCode = runJavaThread(*this);

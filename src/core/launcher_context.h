@@ -12,6 +12,7 @@
 
 #include "core/jvm_type.h"
 #include "instance/instance_link.h"
+#include "jvm/archive_plan.h"
 #include "jvm/java_vm_access.h"
 #include "platform/profile.h"
 #include "platform/shared_memory.h"
@@ -92,6 +93,11 @@ struct LauncherContext {
   JavaVmAccess javaVmAccess;
   // The launcher configuration file, read once for every value of a start.
   std::unique_ptr<platform::ProfileFile> configFile;
+  // The version under which the registered runtime search found the chosen
+  // runtime; empty when another source gave it.
+  std::string registeredVersion;
+  // What this start does with the class-data archive.
+  ClassDataArchivePlan classDataArchive;
 
 private:
   bool askForRuntime();

@@ -34,6 +34,10 @@ std::string vmLibraryLocation(const std::string& vmKind);
 // The file whose presence makes a folder a runtime home, relative to it.
 std::string runtimeMarkerLocation();
 
+// True when `path` names the same file from every current directory: it
+// starts at the root of the file system (of a drive, or of a share).
+bool isAbsolutePath(const std::string& path);
+
 // The folder that holds `path`, in the form the OS accepts as a current
 // directory; false when `path` names no folder.
 bool parentFolder(const std::string& path, std::string& folder);

@@ -3,6 +3,7 @@
 // lives in windows/ and posix/; unit tests link a scripted fake instead.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -24,5 +25,11 @@ bool isNtPlatform();
 
 // Changes the process's current directory; the result is the call's verdict.
 bool setCurrentDirectory(const std::string& folder);
+
+// The process's current directory; empty when it cannot be had.
+std::string currentDirectory();
+
+// The process's id: no other running process has the same.
+std::uint32_t currentProcessId();
 
 }  // namespace launcher::platform

@@ -54,7 +54,8 @@ const char* yesNo(bool value) { return value ? "yes" : "no"; }
 
 }  // namespace
 
-bool findRegistryRuntime(const LauncherContext& context, std::string& home) {
+bool findRegistryRuntime(const LauncherContext& context, std::string& home,
+                         std::string* versionName) {
   const platform::MachineRegistry machine;
   for (const std::string& note : machine.notes()) {
     trace(context.traceDecisions, [&] { return "entry " + note; });
@@ -79,6 +80,9 @@ bool findRegistryRuntime(const LauncherContext& context, std::string& home) {
     return false;
   }
   home = chosen->home;
+  if (versionName != nullptr) {
+    *versionName = chosen->subkeyName;
+  }
   return true;
 }
 

@@ -77,8 +77,10 @@ struct JavaHomeReading {
 };
 
 // True and the home of the chosen candidate when the machine holds a usable
-// registered runtime; false otherwise. Silent apart from the trace.
-bool findRegistryRuntime(const LauncherContext& context, std::string& home);
+// registered runtime; false otherwise. Silent apart from the trace. The
+// version name it was registered under goes to `versionName` when given.
+bool findRegistryRuntime(const LauncherContext& context, std::string& home,
+                         std::string* versionName = nullptr);
 
 // Every usable version of every root that the kind and provider flags let
 // the search read, in the order collected. With `deferTests` the versions

@@ -44,7 +44,7 @@ bool searchRuntimeSources(LauncherContext& context) {
     }
   }
   if (!found) {
-    if (findRegistryRuntime(context, home)) {
+    if (findRegistryRuntime(context, home, &context.registeredVersion)) {
       found = tryHome("registered runtimes", home);
     } else {
       trace(tracing, [] { return "source registered runtimes: none usable"; });

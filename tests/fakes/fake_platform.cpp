@@ -105,17 +105,28 @@ bool readFile(const std::string& path, std::string& content, std::size_t limit,
   return true;
 }
 
+// A folder given a listing of its own lists that; any other lists the
+// class-data archive's files below it.
 bool listFolder(const std::string& folder, std::vector<std::string>& names) {
   const auto found = fake::state().folders.find(folder);
-  if (found == fake::state().folders.end()) {
-    return false;
+  if (found != fake::state().folders.end()) {
+    names = found->second;
+    return true;
   }
-  names = found->second;
-  return true;
+  names.clear();
+  const std::string prefix = folder + "\\";
+  for (const auto& [path, file] : fake::state().files) {
+    if (path.compare(0, prefix.size(), prefix) == 0 &&
+        path.find('\\', prefix.size()) == std::string::npos) {
+      names.push_back(path.substr(prefix.size()));
+    }
+  }
+  return fake::state().files.count(folder) > 0;
 }
 
 bool createDirectory(const std::string& path) {
   fake::state().createdDirectories.push_back(path);
+  fake::state().files[path].folder = true;
   return true;
 }
 

@@ -82,6 +82,20 @@ struct Platform {
   int profileForgets = 0;                                 // ProfileFile::forget calls
   InstanceLinkScript instanceLink;
   int threadStarts = 0;  // threads the core asked for; none is started
+
+  // --- Files of the class-data archive (fake_cache_files.cpp). Files and
+  // folders by path: a file's size is the size of its content.
+  struct File {
+    std::string content;
+    std::int64_t modified = 0;
+    bool folder = false;
+  };
+  std::map<std::string, File> files;
+  std::string cacheBase = "C:\\Users\\u\\AppData\\Local";
+  std::string currentDirectory = "C:\\Work";
+  std::uint32_t processId = 4242;
+  bool refuseNewFiles = false;  // createNewFile fails
+  bool refuseRenames = false;   // replaceFile fails
 };
 
 Platform& state();

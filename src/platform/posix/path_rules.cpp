@@ -21,6 +21,8 @@ std::string vmLibraryLocation(const std::string& vmKind) { return "lib/" + vmKin
 
 std::string runtimeMarkerLocation() { return "lib/libjava.so"; }
 
+bool isAbsolutePath(const std::string& path) { return !path.empty() && path[0] == '/'; }
+
 bool parentFolder(const std::string& path, std::string& folder) {
   const std::size_t slash = path.rfind('/');
   if (slash == std::string::npos) {

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "platform/file_reader.h"
 #include "platform/posix/system_error_text.h"
@@ -53,5 +54,19 @@ void useSystemLocale() {}
 bool isNtPlatform() { return true; }
 
 bool setCurrentDirectory(const std::string& folder) { return chdir(folder.c_str()) == 0; }
+
+std::string currentDirectory() {
+  std::string buffer(256, '\0');
+  while (getcwd(buffer.data(), buffer.size()) == nullptr) {
+    if (errno != ERANGE) {
+      return {};
+    }
+    buffer.resize(buffer.size() * 2);
+  }
+  buffer.resize(std::strlen(buffer.c_str()));
+  return buffer;
+}
+
+std::uint32_t currentProcessId() { return static_cast<std::uint32_t>(getpid()); }
 
 }  // namespace launcher::platform

@@ -37,7 +37,7 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/posix/owners.h"
-#include "platform/posix/release_file.h"
+#include "platform/release_file.h"
 #include "platform/text.h"
 
 namespace launcher::platform {

@@ -24,6 +24,14 @@ std::string vmLibraryLocation(const std::string& vmKind) { return "bin\\" + vmKi
 
 std::string runtimeMarkerLocation() { return "bin\\java.dll"; }
 
+// C:\App and \\server\share are absolute; \App depends on the current
+// drive and C:App on that drive's current directory.
+bool isAbsolutePath(const std::string& path) {
+  const bool driveRoot = path.size() >= 3 && path[1] == ':' && (path[2] == '\\' || path[2] == '/');
+  const bool share = path.size() >= 2 && path[0] == '\\' && path[1] == '\\';
+  return driveRoot || share;
+}
+
 // For an executable in a drive's root (C:\x.exe) the folder is the root
 // itself: the bare drive "C:" would mean that drive's current directory.
 bool parentFolder(const std::string& path, std::string& folder) {

@@ -56,4 +56,17 @@ bool setCurrentDirectory(const std::string& folder) {
   return SetCurrentDirectoryA(folder.c_str()) != FALSE;
 }
 
+std::string currentDirectory() {
+  const DWORD needed = GetCurrentDirectoryA(0, nullptr);
+  if (needed == 0) {
+    return {};
+  }
+  std::string folder(needed, '\0');
+  const DWORD length = GetCurrentDirectoryA(needed, folder.data());
+  folder.resize(length < needed ? length : 0);
+  return folder;
+}
+
+std::uint32_t currentProcessId() { return GetCurrentProcessId(); }
+
 }  // namespace launcher::platform

@@ -52,6 +52,16 @@
 //                           when absent); a jar that is no file throws
 //                           NoSuchFileException
 //
+// Keys of the class-data archive (see the section "Class-data archive"):
+//
+//   archive_write=whole|headless
+//                       when the VM ends (DestroyJavaVM, or System.exit,
+//                       which then calls the "exit" hook), write 4096 bytes
+//                       to the path of -XX:ArchiveClassesAtExit= or
+//                       -XX:AOTCacheOutput=, starting with the archive's
+//                       magic number (whole) or with zeros (headless, as a
+//                       VM that stopped before it wrote the header)
+//
 // A call the launcher is not expected to make, or one that breaks a JNI rule
 // (a call with an exception pending, an env used on another thread, a
 // deleted local reference used), is logged as a FAULT and ends the process
@@ -534,6 +544,11 @@ void runVoidSecondaryMain(const Object* arguments);
 void singleInstanceMain();
 void singleInstanceCreateDelay();
 
+// The class-data archive section below supplies these.
+void archiveOptions(const JavaVMInitArgs* arguments);
+void archiveAtExit(UINT code);
+void archiveAtDestroy();
+
 // ---------------------------------------------------------------------------
 // Service mode: stop() and a main that waits for it
 //
@@ -833,6 +848,7 @@ void runMain(Env* env, const Method* method, Object* arguments) {
   } else if (action.compare(0, 5, "exit:") == 0) {
     const auto code = static_cast<UINT>(std::strtol(action.c_str() + 5, nullptr, 10));
     record("main calls System.exit(" + std::to_string(code) + ")");
+    archiveAtExit(code);
     ExitProcess(code);
   } else if (action.compare(0, 7, "thread:") == 0) {
     const auto delay = static_cast<std::uintptr_t>(std::strtoul(action.c_str() + 7, nullptr, 10));
@@ -864,6 +880,7 @@ void JNICALL callStaticVoidMethodV(JNIEnv* jni, jclass clazz, jmethodID id, va_l
   if (method->name == "exit") {
     const jint code = va_arg(arguments, jint);
     record("System.exit(" + std::to_string(code) + ")");
+    archiveAtExit(static_cast<UINT>(code));
     ExitProcess(static_cast<UINT>(code));
   }
   Object* stream = derefKind(va_arg(arguments, jobject), Kind::PrintStream, "System.setOut/Err");
@@ -1230,6 +1247,67 @@ jint answerDefaultArgsQuery(jint version) {
   return version >= JNI_VERSION_9 && feature < 9 ? JNI_EVERSION : JNI_OK;
 }
 
+// Class-data archive: a VM that writes the archive the launcher asked for
+// when it ends, as JDK 13 and later do, and calls the launcher's exit hook
+// after it when the program calls System.exit.
+
+std::string archiveOutput;
+bool aotCacheOutput = false;
+void(JNICALL* exitHook)(jint code) = nullptr;
+
+// Called by JNI_CreateJavaVM with the options it got.
+void archiveOptions(const JavaVMInitArgs* arguments) {
+  for (jint i = 0; i < arguments->nOptions; ++i) {
+    const std::string option = arguments->options[i].optionString;
+    for (const char* prefix : {"-XX:ArchiveClassesAtExit=", "-XX:AOTCacheOutput="}) {
+      if (option.compare(0, std::strlen(prefix), prefix) == 0) {
+        archiveOutput = option.substr(std::strlen(prefix));
+        aotCacheOutput = std::strcmp(prefix, "-XX:AOTCacheOutput=") == 0;
+      }
+    }
+    if (option == "exit") {
+      exitHook = reinterpret_cast<void(JNICALL*)(jint)>(arguments->options[i].extraInfo);
+    }
+  }
+}
+
+void writeArchive() {
+  const std::string mode = setting("archive_write", "");
+  if (mode.empty() || archiveOutput.empty()) {
+    return;
+  }
+  std::string bytes(4096, '\0');
+  if (mode == "whole") {
+    const unsigned magic = aotCacheOutput ? 0xf00baba2U : 0xf00baba8U;
+    for (int i = 0; i < 4; ++i) {
+      bytes[static_cast<std::size_t>(i)] = static_cast<char>((magic >> (8 * i)) & 0xff);
+    }
+  }
+  // Like the VM: the old file goes first, the new one is read-only.
+  DeleteFileA(archiveOutput.c_str());
+  const HANDLE file = CreateFileA(archiveOutput.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                  FILE_ATTRIBUTE_READONLY, nullptr);
+  DWORD written = 0;
+  const bool done =
+      file != INVALID_HANDLE_VALUE &&
+      WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) != FALSE &&
+      written == bytes.size();
+  if (file != INVALID_HANDLE_VALUE) {
+    CloseHandle(file);
+  }
+  record("archive " + mode + " written to " + archiveOutput + (done ? "" : " FAILED"));
+}
+
+void archiveAtDestroy() { writeArchive(); }
+
+void archiveAtExit(UINT code) {
+  writeArchive();
+  if (exitHook != nullptr) {
+    record("exit hook called with " + std::to_string(code));
+    exitHook(static_cast<jint>(code));
+  }
+}
+
 // ---------------------------------------------------------------------------
 // The function table: every slot the launcher has no business calling ends
 // the process with the slot's index in the JNI function table. The C++
@@ -1319,6 +1397,7 @@ jint JNICALL destroyJavaVm(JavaVM* /*vm*/) {
   for (const HANDLE thread : threads) {
     WaitForSingleObject(thread, INFINITE);
   }
+  archiveAtDestroy();
   record("DestroyJavaVM returns");
   return JNI_OK;
 }
@@ -1465,6 +1544,7 @@ JNIEXPORT jint JNICALL JNI_CreateJavaVM(JavaVM** pvm, void** penv, void* rawArgu
 #endif
   singleInstanceCreateDelay();
   serviceCreateDelay();
+  archiveOptions(arguments);
   const jint result = numberSetting("create_result", JNI_OK);
   if (result != JNI_OK) {
     record("JNI_CreateJavaVM returns " + std::to_string(result));

@@ -11,6 +11,7 @@
 
 #include <sys/stat.h>
 
+#include "platform/cache_files.h"
 #include "platform/files.h"
 #include "platform/message_text.h"
 #include "platform/profile.h"
@@ -68,6 +69,23 @@ TEST(PosixPaths, PerUserBaseFollowsTheXdgRules) {
   }
   ScopedEnv home("HOME", nullptr);
   EXPECT_EQ(perUserBaseFolder(), "");
+}
+
+TEST(PosixPaths, CacheBaseFollowsTheXdgRules) {
+  ScopedEnv home("HOME", "/home/u");
+  for (const auto& [value, expected] : {std::pair<const char*, const char*>{"/x/cache", "/x/cache"},
+                                        {"relative/cache", "/home/u/.cache"},
+                                        {"", "/home/u/.cache"},
+                                        {nullptr, "/home/u/.cache"}}) {
+    ScopedEnv xdg("XDG_CACHE_HOME", value);
+    EXPECT_EQ(cacheBaseFolder(), expected) << (value == nullptr ? "unset" : value);
+  }
+  ScopedEnv xdg("XDG_CACHE_HOME", nullptr);
+  ScopedEnv noHome("HOME", nullptr);
+  EXPECT_EQ(cacheBaseFolder(), "");
+  EXPECT_TRUE(isAbsolutePath("/opt/app.jar"));
+  EXPECT_FALSE(isAbsolutePath("lib/app.jar"));
+  EXPECT_FALSE(isAbsolutePath(""));
 }
 
 TEST(PosixPaths, ParentFolder) {

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "platform/cache_files.h"
 #include "platform/files.h"
 #include "platform/message_text.h"
 
@@ -65,6 +66,27 @@ TEST(WindowsPaths, PerUserBaseIsAppDataWhenItFits) {
   SetEnvironmentVariableA("APPDATA", ("C:\\" + std::string(300, 'a')).c_str());
   EXPECT_EQ(perUserBaseFolder(), "") << "a base that does not fit is left out, not cut";
   SetEnvironmentVariableA("APPDATA", savedLength > 0 ? saved : nullptr);
+}
+
+TEST(WindowsPaths, CacheBaseIsLocalAppDataWhenItFits) {
+  char saved[32768];
+  const DWORD savedLength = GetEnvironmentVariableA("LOCALAPPDATA", saved, sizeof saved);
+  SetEnvironmentVariableA("LOCALAPPDATA", "C:\\Users\\u\\AppData\\Local");
+  EXPECT_EQ(cacheBaseFolder(), "C:\\Users\\u\\AppData\\Local");
+  SetEnvironmentVariableA("LOCALAPPDATA", nullptr);
+  EXPECT_EQ(cacheBaseFolder(), "");
+  SetEnvironmentVariableA("LOCALAPPDATA", ("C:\\" + std::string(300, 'a')).c_str());
+  EXPECT_EQ(cacheBaseFolder(), "") << "a base that does not fit is left out, not cut";
+  SetEnvironmentVariableA("LOCALAPPDATA", savedLength > 0 ? saved : nullptr);
+}
+
+TEST(WindowsPaths, AbsolutePathsStartAtTheRootOfADriveOrShare) {
+  for (const char* path : {"C:\\App\\app.jar", "c:/App/app.jar", "\\\\server\\share\\app.jar"}) {
+    EXPECT_TRUE(isAbsolutePath(path)) << path;
+  }
+  for (const char* path : {"app.jar", "lib\\app.jar", "\\App\\app.jar", "C:app.jar", ""}) {
+    EXPECT_FALSE(isAbsolutePath(path)) << path;
+  }
 }
 
 TEST(WindowsFiles, ExistenceIsAnExactDirectorySearch) {

@@ -1,4 +1,4 @@
-#include "platform/posix/release_file.h"
+#include "platform/release_file.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,0 +1,54 @@
+// The class-data archive the launcher keeps for a program when "Class Data
+// Archive" is "auto": an archive of the program's own loaded classes that
+// the VM maps at start-up instead of loading and verifying them again.
+//
+//   prepareClassDataArchive(context);   // after buildVmOptions
+//   ... the VM runs and ends ...
+//   finishClassDataArchive(context, vmRan);
+//
+// The first start asks the VM to write the archive under a temporary name
+// when the program ends; the launcher then renames it to its final name,
+// which records its size. Later starts use it while it is complete, and a
+// class path, runtime or VM parameter that changed makes a new one.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace launcher {
+
+struct LauncherContext;
+
+// What a runtime can write and use. JDK 13 to 24 write a dynamic archive at
+// exit (-XX:ArchiveClassesAtExit) on top of the runtime's own base archive;
+// JDK 25 and later create an AOT cache in one step (-XX:AOTCacheOutput).
+enum class ArchiveKind { None, DynamicArchive, AotCache };
+
+// The feature release a version text names: 17 for "17.0.2", 8 for
+// "1.8.0_202"; 0 when the text starts with no number.
+int featureRelease(const std::string& version);
+
+ArchiveKind archiveKindFor(int featureRelease);
+
+// The first of `options` with which the configuration manages class data
+// sharing itself (-Xshare:off, -XX:SharedArchiveFile=..., -XX:AOTCache=...);
+// empty when there is none.
+std::string sharingOption(const std::vector<std::string>& options);
+
+// A 64-bit FNV-1a hash: the fingerprint in an archive's name.
+std::uint64_t fingerprint(const std::string& text);
+
+// Decides what this start does with the archive and appends the options for
+// it to `vmOptions`: use a complete archive, or have the VM write one. With
+// the key off, or when the start cannot have an archive (a folder on the
+// class path, a runtime before JDK 13, parameters that manage sharing
+// themselves), nothing changes; the decision trace says why.
+void prepareClassDataArchive(LauncherContext& context);
+
+// After the VM has ended: takes a newly written archive into its place, or
+// notes that the VM wrote none, so that later starts do not try again.
+// `vmRan` is false when the VM was never created.
+void finishClassDataArchive(LauncherContext& context, bool vmRan);
+
+}  // namespace launcher
