@@ -10,6 +10,7 @@
 # Needs the linux preset built (cmake --preset linux && cmake --build --preset linux).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source bench/lib.sh
 pairs="${1:-20}"
 launcher=build/linux/launcher
 jar=build/linux/bench/class-sample.jar
@@ -24,8 +25,6 @@ trap 'rm -rf "$work"' EXIT
 cp "$launcher" "$work/tool"
 cp "$jar" "$work/app.jar"
 
-# field LINE KEY: the value of KEY=VALUE in a spawn_bench line.
-field() { sed -n "s/.*$2=\\([^ ]*\\).*/\\1/p" <<<"$1"; }
 
 # row JDK WHAT RESULT: one line of the table from spawn_bench's output.
 row() {
@@ -40,15 +39,7 @@ echo
 echo "| JDK | launcher start | launcher (ms) | java -cp (ms) | ratio launcher/java (p25-p75) |"
 echo "| --- | --- | --- | --- | --- |"
 for feature in 17 25; do
-  jdk=""
-  for release in /usr/lib/jvm/*/release; do
-    home="$(dirname "$release")"
-    [ -L "$home" ] && continue
-    if grep -qE "^JAVA_VERSION=\"$feature([.\"])" "$release" && [ -x "$home/bin/java" ]; then
-      jdk="$home"
-      break
-    fi
-  done
+  jdk="$(jdk_home "$feature")"
   if [ -z "$jdk" ]; then
     echo "| $feature | not installed | | | |"
     continue

@@ -12,6 +12,7 @@
 # playing the Java program. Both use the Linux build's spawn_bench.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source bench/lib.sh
 preset="${1:-linux}"
 runs="${2:-50}"
 
@@ -81,7 +82,6 @@ done
 [ "$answer" -eq 7 ] || { echo "a second start ended with $answer, not 7" >&2; exit 1; }
 
 result="$("$spawn_bench" "$runs" -- "${second[@]}" -- "${bare[@]}")"
-field() { sed -n "s/.*$2=\\([^ ]*\\).*/\\1/p" <<<"$1"; }
 line="$(grep '^a:' <<<"$result")"
 floor="$(grep '^b:' <<<"$result")"
 printf 'second start to the int answer, %s runs: median %s ms (p25 %s, p75 %s)\n' "$runs" \

@@ -9,6 +9,7 @@
 # its own. No figure here is a pass or fail: they are for people to read.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source bench/lib.sh
 pairs="${1:-20}"
 
 for preset in linux linux-release windows-x64-release windows-x86-release; do
@@ -24,23 +25,13 @@ mkdir -p "$app"
 cp build/linux-release/launcher "$app/tool"
 cp build/linux/sample/sample.jar "$app/"
 
-# field LINE KEY: the value of KEY=VALUE in a spawn_bench line.
-field() { sed -n "s/.*$2=\\([^ ]*\\).*/\\1/p" <<<"$1"; }
 row() { printf '| %-58s | %s |\n' "$1" "$2"; }
 
 echo "| figure | value |"
 echo "| --- | --- |"
 
 for feature in 17 25; do
-  jdk=""
-  for release in /usr/lib/jvm/*/release; do
-    home="$(dirname "$release")"
-    [ -L "$home" ] && continue
-    if grep -qE "^JAVA_VERSION=\"$feature([.\"])" "$release" && [ -x "$home/bin/java" ]; then
-      jdk="$home"
-      break
-    fi
-  done
+  jdk="$(jdk_home "$feature")"
   if [ -z "$jdk" ]; then
     row "JDK $feature" "not installed"
     continue
