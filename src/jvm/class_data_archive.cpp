@@ -2,7 +2,8 @@
 
 #include <jni.h>
 
-#include <cstdio>
+#include <atomic>
+#include <cstdint>
 
 #include "config/config_file.h"
 #include "config/keys.h"
@@ -75,9 +76,14 @@ bool endsWith(const std::string& text, const std::string& suffix) {
          text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
+// The lowest `digits` hexadecimal digits of `value`, with leading zeros. The
+// launcher formats no text through printf, whose machinery would be the
+// largest part of a small executable.
 std::string hex(std::uint64_t value, int digits) {
-  char text[17];
-  (void)std::snprintf(text, sizeof text, "%0*llx", digits, static_cast<unsigned long long>(value));
+  std::string text(static_cast<std::size_t>(digits), '0');
+  for (auto at = text.rbegin(); at != text.rend(); ++at, value >>= 4U) {
+    *at = "0123456789abcdef"[value & 0xfU];
+  }
   return text;
 }
 
@@ -144,7 +150,10 @@ bool recordedSize(const std::string& name, const std::string& stem, const std::s
       digits.find_first_not_of("0123456789") != std::string::npos) {
     return false;
   }
-  size = std::stoull(digits);
+  size = 0;
+  for (const char digit : digits) {
+    size = size * 10 + static_cast<std::uint64_t>(digit - '0');
+  }
   return true;
 }
 
