@@ -27,8 +27,8 @@ FileStamp fileStamp(const std::string& path) {
   return stamp;
 }
 
-// The base directory specification ignores a relative $XDG_CACHE_HOME: it
-// would name another folder from every working directory.
+// A relative $XDG_CACHE_HOME is ignored, as the XDG folders are meant to be
+// read: it would name another folder from every working directory.
 std::string cacheBaseFolder() {
   const char* cacheHome = std::getenv("XDG_CACHE_HOME");
   if (cacheHome != nullptr && cacheHome[0] == '/') {
