@@ -9,6 +9,7 @@
 #include "config/keys.h"
 #include "core/launcher_context.h"
 #include "core/trace.h"
+#include "jvm/class_path.h"
 #include "jvm/vm_options.h"
 #include "platform/cache_files.h"
 #include "platform/environment.h"
@@ -66,15 +67,6 @@ constexpr std::int64_t kStaleNanoseconds = 24LL * 60 * 60 * 1000000000;
 const std::string kFailedSuffix = ".failed";
 const std::string kClassPathOption = "-Djava.class.path=";
 const std::string kLibraryPathOption = "-Djava.library.path=";
-
-bool startsWith(const std::string& text, const std::string& prefix) {
-  return text.compare(0, prefix.size(), prefix) == 0;
-}
-
-bool endsWith(const std::string& text, const std::string& suffix) {
-  return text.size() >= suffix.size() &&
-         text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
 
 // The lowest `digits` hexadecimal digits of `value`, with leading zeros. The
 // launcher formats no text through printf, whose machinery would be the
@@ -140,7 +132,7 @@ bool startsWithMagic(const std::string& path, std::uint32_t magic) {
 bool recordedSize(const std::string& name, const std::string& stem, const std::string& extension,
                   std::uint64_t& size) {
   const std::string prefix = stem + "-";
-  if (!startsWith(name, prefix) || !endsWith(name, extension)) {
+  if (!name.starts_with(prefix) || !name.ends_with(extension)) {
     return false;
   }
   const std::string digits =
@@ -159,7 +151,7 @@ bool recordedSize(const std::string& name, const std::string& stem, const std::s
 
 bool isArchiveName(const std::string& name) {
   for (const KindTraits& traits : kKinds) {
-    if (endsWith(name, traits.extension)) {
+    if (name.ends_with(traits.extension)) {
       return true;
     }
   }
@@ -182,12 +174,12 @@ void removeOthers(const ClassDataArchivePlan& plan, const std::string& keep, std
   std::vector<std::string> names;
   platform::listFolder(plan.folder, names);
   for (const std::string& name : names) {
-    if (name == keep || !startsWith(name, plan.slotPrefix)) {
+    if (name == keep || !name.starts_with(plan.slotPrefix)) {
       continue;
     }
     const std::string path = joinPath(plan.folder, name);
     const std::int64_t modified = platform::fileStamp(path).modified;
-    const bool finished = isArchiveName(name) || endsWith(name, kFailedSuffix);
+    const bool finished = isArchiveName(name) || name.ends_with(kFailedSuffix);
     if (finished ? archivesToo && modified <= now : modified < now - kStaleNanoseconds) {
       platform::removeFile(path);
     }
@@ -290,7 +282,7 @@ private:
   bool readClassPath(Findings& findings) const {
     const std::string* classPath = nullptr;
     for (const std::string& option : context_.vmOptions) {
-      if (startsWith(option, kClassPathOption)) {
+      if (option.starts_with(kClassPathOption)) {
         classPath = &option;
       }
     }
@@ -298,15 +290,8 @@ private:
       note(plan_, [&] { return "no class path: off"; });
       return false;
     }
-    const std::string list = classPath->substr(kClassPathOption.size());
-    for (std::size_t start = 0;;) {
-      const std::size_t end = list.find(platform::kPathListSeparator, start);
-      findings.entries.push_back(list.substr(start, end - start));
-      if (end == std::string::npos) {
-        return true;
-      }
-      start = end + 1;
-    }
+    findings.entries = classPathEntries(classPath->substr(kClassPathOption.size()));
+    return true;
   }
 
   bool acceptsOptions() const {
@@ -426,7 +411,7 @@ private:
       content += entry + ' ' + stampText(platform::fileStamp(entry)) + '\n';
     }
     for (const std::string& option : context_.vmOptions) {
-      if (!startsWith(option, kClassPathOption) && !startsWith(option, kLibraryPathOption)) {
+      if (!option.starts_with(kClassPathOption) && !option.starts_with(kLibraryPathOption)) {
         content += option + '\n';
       }
     }
@@ -558,10 +543,10 @@ std::string sharingOption(const std::vector<std::string>& options) {
                                               "DumpLoadedClassList",     "RecordDynamicDumpInfo",
                                               "DumpSharedSpaces",        "DynamicDumpSharedSpaces"};
   for (const std::string& option : options) {
-    if (startsWith(option, "-Xshare:")) {
+    if (option.starts_with("-Xshare:")) {
       return option;
     }
-    if (!startsWith(option, "-XX:")) {
+    if (!option.starts_with("-XX:")) {
       continue;
     }
     std::string flag = option.substr(4);
@@ -569,7 +554,7 @@ std::string sharingOption(const std::vector<std::string>& options) {
       flag.erase(0, 1);
     }
     flag = flag.substr(0, flag.find('='));
-    if (startsWith(flag, "AOT")) {
+    if (flag.starts_with("AOT")) {
       return option;
     }
     for (const char* sharingFlag : kSharingFlags) {

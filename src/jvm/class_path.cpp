@@ -12,33 +12,12 @@ namespace launcher {
 
 namespace {
 
-// The entries of a list, cut at single-byte separators only.
-std::vector<std::string> listEntries(const std::string& list) {
-  std::vector<std::string> entries(1);
-  for (std::size_t at = 0; at < list.size(); ++at) {
-    const char c = list[at];
-    if (platform::isLeadByte(static_cast<unsigned char>(c)) && at + 1 < list.size()) {
-      entries.back() += c;
-      entries.back() += list[++at];
-    } else if (c == platform::kPathListSeparator) {
-      entries.emplace_back();
-    } else {
-      entries.back() += c;
-    }
-  }
-  return entries;
-}
-
 bool endsWithSeparator(const std::string& text) {
   return !text.empty() && platform::isDirSeparator(text.back()) &&
          platform::findLastSingleByte(text, text.back()) == text.size() - 1;
 }
 
-bool isJarName(const std::string& name) {
-  const std::size_t size = name.size();
-  return size >= 4 &&
-         (name.compare(size - 4, 4, ".jar") == 0 || name.compare(size - 4, 4, ".JAR") == 0);
-}
+bool isJarName(const std::string& name) { return name.ends_with(".jar") || name.ends_with(".JAR"); }
 
 // The jar files an entry stands for; empty when it is no wildcard entry or
 // its folder holds none.
@@ -66,6 +45,22 @@ std::vector<std::string> wildcardJars(const std::string& entry) {
 
 }  // namespace
 
+std::vector<std::string> classPathEntries(const std::string& list) {
+  std::vector<std::string> entries(1);
+  for (std::size_t at = 0; at < list.size(); ++at) {
+    const char c = list[at];
+    if (platform::isLeadByte(static_cast<unsigned char>(c)) && at + 1 < list.size()) {
+      entries.back() += c;
+      entries.back() += list[++at];
+    } else if (c == platform::kPathListSeparator) {
+      entries.emplace_back();
+    } else {
+      entries.back() += c;
+    }
+  }
+  return entries;
+}
+
 std::string expandClassPathWildcards(const std::string& classPath) {
   std::string expanded;
   bool first = true;
@@ -76,7 +71,7 @@ std::string expandClassPathWildcards(const std::string& classPath) {
     expanded += entry;
     first = false;
   };
-  for (const std::string& entry : listEntries(classPath)) {
+  for (const std::string& entry : classPathEntries(classPath)) {
     const std::vector<std::string> jars = wildcardJars(entry);
     if (jars.empty()) {
       append(entry);

@@ -6,8 +6,14 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace launcher {
+
+// The entries of a class path, cut at the list separator where it is a
+// character of its own (not the second byte of a double-byte one). Empty
+// entries are kept: the VM reads them as the current folder.
+std::vector<std::string> classPathEntries(const std::string& classPath);
 
 // Replaces every entry that is "*" or a folder followed by a separator and
 // "*" ("lib/*", on Windows also "lib\*") by the names of the folder's files

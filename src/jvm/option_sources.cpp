@@ -1,7 +1,5 @@
 #include "jvm/option_sources.h"
 
-#include <cstddef>
-
 #include "core/launcher_context.h"
 #include "core/messages.h"
 #include "jvm/java_vm.h"
@@ -16,11 +14,6 @@ namespace {
 
 const char* const kEnvironmentOptions = "JDK_JAVA_OPTIONS";
 const char* const kStopReadingFiles = "--disable-@files";
-
-// The java command reads argument files of up to 2 GB into memory; no
-// list of options comes near the limit the launcher sets for its own
-// configuration file.
-constexpr std::size_t kLargestArgumentFile = std::size_t{64} << 20;
 
 }  // namespace
 
@@ -43,11 +36,12 @@ bool OptionGatherer::add(const std::string& option) {
 // The options of a file are taken as written: the java command expands no
 // %NAME% in them and reads no further file that they name. The launcher's
 // own memory shares and the Java thread's stack size apply to them as to
-// every other option.
+// every other option. The java command reads argument files of up to 2 GB;
+// no list of options comes near the launcher's limit.
 bool OptionGatherer::addFileOptions(const std::string& path) {
   std::string content;
   platform::SystemError error;
-  if (!platform::readFile(path, content, kLargestArgumentFile, &error)) {
+  if (!platform::readFile(path, content, platform::kLargestUserFile, &error)) {
     printError(formatText(loadMessage(MessageId::ArgumentFileUnreadable), path.c_str(),
                           error.detail.c_str()));
     return false;

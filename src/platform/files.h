@@ -26,6 +26,12 @@ bool sameFile(const std::string& first, const std::string& second);
 enum class FileState { Missing, Readable, NotRegular, Unreadable };
 FileState probeFile(const std::string& path, SystemError& error);
 
+// The most the launcher reads of a file a user hands it (a configuration
+// or an argument file). No such file is this large; one that is (or a link
+// to a device that never ends) is not read at all rather than taking the
+// machine's memory.
+inline constexpr std::size_t kLargestUserFile = std::size_t{64} << 20;
+
 // Reads the regular file at `path` whole into `content`. False, with the
 // reason in `error` when given, when it cannot be opened or read, is no
 // regular file (a folder, a pipe, a device), or is larger than `limit`

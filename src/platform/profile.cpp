@@ -15,17 +15,13 @@
 
 #include "platform/code_page.h"
 #include "platform/file_reader.h"
+#include "platform/files.h"
 #include "platform/ini_file.h"
 #include "platform/text.h"
 
 namespace launcher::platform {
 
 namespace {
-
-// No configuration file is this large; a file that is (or a link to a
-// device that never ends) is not read at all rather than taking the
-// machine's memory.
-constexpr std::size_t kLargestProfile = std::size_t{64} << 20;
 
 enum class Encoding { Utf8, Utf16LittleEndian, Utf16BigEndian, Legacy };
 
@@ -44,7 +40,7 @@ Encoding encodingOf(const std::string& bytes) {
 // the encoding a new file gets: UTF-8 where the process's text is.
 std::string readText(const std::string& path, Encoding& encoding) {
   std::string bytes;
-  if (!readFile(path, bytes, kLargestProfile)) {
+  if (!readFile(path, bytes, kLargestUserFile)) {
     encoding = processTextIsUtf8() ? Encoding::Utf8 : Encoding::Legacy;
     return {};
   }

@@ -60,6 +60,27 @@ in_order() {
 # win PATH: the Windows name of a path here (wine maps the root to Z:).
 win() { printf 'Z:%s' "${1//\//\\}"; }
 
+# double_launch [VAR=VALUE...] -- [ARGS...]: one start of $app/tool.exe from
+# $app through ${runner[@]} within a minute, with the Windows VM double's log
+# and script in $work/$name. Sets $status, $out and $err (without CRs) and
+# $log; a call the double did not expect, or a broken JNI rule, fails.
+double_launch() {
+  local variables=()
+  while [ $# -gt 0 ] && [ "$1" != "--" ]; do variables+=("$1"); shift; done
+  [ $# -gt 0 ] && shift
+  : >"$work/$name/vm.log"
+  (cd "$app" && env "${variables[@]}" JVM_DOUBLE_LOG="$(win "$work/$name/vm.log")" \
+    JVM_DOUBLE_SCRIPT="$(win "$work/$name/script")" \
+    timeout -k 5 60 "${runner[@]}" "$app/tool.exe" "$@" >"$app/.out" 2>"$app/.err" </dev/null)
+  status=$?
+  out="$(tr -d '\r' <"$app/.out")"
+  err="$(tr -d '\r' <"$app/.err")"
+  log="$(cat "$work/$name/vm.log")"
+  if grep -q '^FAULT' <<<"$log"; then
+    fail "$name: the VM double saw a fault: $(grep '^FAULT' <<<"$log")"
+  fi
+}
+
 # The decision trace: every line it writes starts with one of these.
 trace_line='^(configuration file: |\[[A-Za-z ]+\] |JRE Path comes from |source |root |entry |sorted candidates: |preferred version |no preferred version matched|chosen VM library: |no VM library found$)'
 

@@ -31,20 +31,8 @@ app() {
   printf 'classes=app/Main\n' >"$work/$name/script"
 }
 
-# launch [ARGS...]: one start under a time limit; sets $status, $out, $err, $log.
-launch() {
-  : >"$work/$name/vm.log"
-  (cd "$app" && JVM_DOUBLE_LOG="$(win "$work/$name/vm.log")" \
-    JVM_DOUBLE_SCRIPT="$(win "$work/$name/script")" \
-    timeout -k 5 60 "${runner[@]}" "$app/tool.exe" "$@" >"$app/.out" 2>"$app/.err" </dev/null)
-  status=$?
-  out="$(tr -d '\r' <"$app/.out")"
-  err="$(tr -d '\r' <"$app/.err")"
-  log="$(cat "$work/$name/vm.log")"
-  if grep -q '^FAULT' <<<"$log"; then
-    fail "$name: the VM double saw a fault: $(grep '^FAULT' <<<"$log")"
-  fi
-}
+# launch [ARGS...]: one start under a time limit.
+launch() { double_launch -- "$@"; }
 
 show_details() {
   echo "  exit=$status"

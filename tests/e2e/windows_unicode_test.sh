@@ -30,22 +30,7 @@ layout() {
 }
 
 # launch [VAR=VALUE...] -- [ARGS...]: one start from the app folder.
-launch() {
-  local variables=()
-  while [ $# -gt 0 ] && [ "$1" != "--" ]; do variables+=("$1"); shift; done
-  [ $# -gt 0 ] && shift
-  : >"$work/$name/vm.log"
-  (cd "$app" && env "${variables[@]}" JVM_DOUBLE_LOG="$(win "$work/$name/vm.log")" \
-    JVM_DOUBLE_SCRIPT="$(win "$work/$name/script")" \
-    timeout -k 5 60 "${runner[@]}" "$app/tool.exe" "$@" >"$app/.out" 2>"$app/.err" </dev/null)
-  status=$?
-  out="$(tr -d '\r' <"$app/.out")"
-  err="$(tr -d '\r' <"$app/.err")"
-  log="$(cat "$work/$name/vm.log")"
-  if grep -q '^FAULT' <<<"$log"; then
-    fail "$name: the VM double saw a fault: $(grep '^FAULT' <<<"$log")"
-  fi
-}
+launch() { double_launch "$@"; }
 
 # Wine sets APPDATA from the user's volatile environment in its registry,
 # whatever the process was given; the tests name their folder there and put

@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include "platform/windows/wide_text.h"
 #include "ui/windows/desktop.h"
 
 namespace launcher {
@@ -26,13 +27,7 @@ std::wstring shownTrace(const std::string& utf8) {
     }
     text += utf8[i];
   }
-  const int size = static_cast<int>(text.size());
-  const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(length > 0 ? length : 0), L'\0');
-  if (length > 0) {
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), size, wide.data(), length);
-  }
-  return wide;
+  return platform::toWide(text, CP_UTF8);
 }
 
 // How each control follows the dialog's size: the trace and its frame grow
