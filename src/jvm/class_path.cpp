@@ -45,13 +45,13 @@ std::vector<std::string> wildcardJars(const std::string& entry) {
 
 }  // namespace
 
-std::vector<std::string> classPathEntries(const std::string& list) {
+std::vector<std::string> classPathEntries(const std::string& classPath) {
   std::vector<std::string> entries(1);
-  for (std::size_t at = 0; at < list.size(); ++at) {
-    const char c = list[at];
-    if (platform::isLeadByte(static_cast<unsigned char>(c)) && at + 1 < list.size()) {
+  for (std::size_t at = 0; at < classPath.size(); ++at) {
+    const char c = classPath[at];
+    if (platform::isLeadByte(static_cast<unsigned char>(c)) && at + 1 < classPath.size()) {
       entries.back() += c;
-      entries.back() += list[++at];
+      entries.back() += classPath[++at];
     } else if (c == platform::kPathListSeparator) {
       entries.emplace_back();
     } else {
