@@ -70,11 +70,20 @@ LRESULT CALLBACK parentProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
   return DefWindowProcA(window, message, wParam, lParam);
 }
 
-std::string probePath() {
-  char path[MAX_PATH] = {};
-  GetModuleFileNameA(nullptr, path, MAX_PATH);
-  std::string folder = path;
-  return folder.substr(0, folder.rfind('\\') + 1) + "open_probe.exe";
+// The probe lies beside the test program, whose folder the suite makes the
+// current one: the link's text is then as short as a web address, whatever
+// folder the build tree lies in, and fits the control.
+std::string probePath() { return "open_probe.exe"; }
+
+void enterTestProgramFolder() {
+  std::wstring path(MAX_PATH, L'\0');
+  DWORD length = 0;
+  while ((length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()))) ==
+         path.size()) {
+    path.resize(path.size() * 2);
+  }
+  path.resize(length);
+  SetCurrentDirectoryW(path.substr(0, path.rfind(L'\\')).c_str());
 }
 
 // Sets "Anchor Color" values for the time of one test and puts back what
@@ -138,6 +147,7 @@ protected:
   // One parent for all tests: wine waits a while for each top-level window
   // that goes away on an X server without a window manager.
   static void SetUpTestSuite() {
+    enterTestProgramFolder();
     WNDCLASSA parentClass{};
     parentClass.lpfnWndProc = parentProc;
     parentClass.hInstance = GetModuleHandleA(nullptr);
