@@ -136,9 +136,15 @@ std::string readSetting(platform::ProfileFile& file, const ConfigKey& key) {
   return readWhole(file, key.section, key.name);
 }
 
-bool perUserConfigExists(const std::string& path) {
-  platform::SystemError ignored;
-  return platform::probeFile(path, ignored) == platform::FileState::Readable;
+platform::TrustVerdict checkPerUserConfig(const std::string& path) {
+  platform::TrustVerdict verdict =
+      platform::checkTrusted(platform::perUserBaseFolder(), path, platform::PathKind::File);
+  platform::SystemError error;
+  if (verdict.trust == platform::Trust::Trusted &&
+      platform::probeFile(path, error) != platform::FileState::Readable) {
+    verdict = {platform::Trust::Missing, path + " cannot be read: " + error.detail};
+  }
+  return verdict;
 }
 
 bool checkConfigFile(const std::string& path) {

@@ -6,6 +6,7 @@
 
 #include "config/keys.h"
 #include "platform/profile.h"
+#include "platform/trust.h"
 
 namespace launcher {
 
@@ -45,9 +46,11 @@ platform::ProfileFile* openConfigFile(LauncherContext& context);
 // The same from a file that stays open for further reads.
 std::string readSetting(platform::ProfileFile& file, const ConfigKey& key);
 
-// True when the per-user configuration file is there to be read: a regular
-// file that opens for reading (anything else counts as missing).
-bool perUserConfigExists(const std::string& path);
+// Whether the per-user configuration file at `path` may be read: trusted
+// (platform/trust.h) and a regular file that opens for reading. A file that
+// fails the trust rule is refused with the reason; one that passes it but
+// cannot be read counts as missing.
+platform::TrustVerdict checkPerUserConfig(const std::string& path);
 
 // False, after naming the file and the reason, when the launcher
 // configuration file is there but cannot be read: a folder, a pipe, no

@@ -50,14 +50,30 @@ void readVmProvider(LauncherContext& context, const std::string& value) {
 }
 
 // "JRE Path" may live in the per-user copy, where the missing-runtime dialog
-// stores the folder the user picked; a service never reads that copy.
+// stores the folder the user picked; a service never reads that copy. The
+// copy names a library the launcher loads, so one that another user could
+// have written is not read at all: the start goes on as if it were absent,
+// and the user learns why.
 std::string readJrePath(const LauncherContext& context, platform::ProfileFile& configFile) {
   if (isNtPlatform() && !context.serviceMode) {
     const std::string perUserPath = getPerUserConfigPath(context, false);
-    if (!perUserPath.empty() && perUserConfigExists(perUserPath)) {
-      trace(context.traceDecisions,
-            [&] { return "JRE Path comes from the per-user configuration file " + perUserPath; });
-      return readSetting(perUserPath, keys::kJrePath);
+    const platform::TrustVerdict verdict =
+        perUserPath.empty() ? platform::TrustVerdict{} : checkPerUserConfig(perUserPath);
+    switch (verdict.trust) {
+      case platform::Trust::Trusted:
+        trace(context.traceDecisions,
+              [&] { return "JRE Path comes from the per-user configuration file " + perUserPath; });
+        return readSetting(perUserPath, keys::kJrePath);
+      case platform::Trust::Refused:
+        trace(context.traceDecisions, [&] {
+          return "the per-user configuration file " + perUserPath +
+                 " is not used: " + verdict.reason;
+        });
+        printError(formatText(loadMessage(MessageId::PerUserConfigRefused), perUserPath.c_str(),
+                              verdict.reason.c_str()));
+        break;
+      case platform::Trust::Missing:
+        break;
     }
   }
   return readSetting(configFile, keys::kJrePath);

@@ -96,6 +96,11 @@ struct Platform {
   std::uint32_t processId = 4242;
   bool refuseNewFiles = false;  // createNewFile fails
   bool refuseRenames = false;   // replaceFile fails
+
+  // --- The trust rule (fake_trust.cpp): levels that fail it, with the
+  // reason, and the folders the core asked to have made and checked.
+  std::map<std::string, std::string> untrusted;
+  std::vector<std::string> trustedFolders;
 };
 
 Platform& state();
