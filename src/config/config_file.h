@@ -19,13 +19,20 @@ bool getModulePath(std::string& path);
 // when the executable path yields none.
 bool getConfigFilePath(std::string& path);
 
-// The per-user configuration file: base folder, product name without the
-// characters a folder name cannot hold, product code, and the executable's
-// name with ".ini". Empty when the executable path cannot be had or there is
-// no base folder. With `createFolders` the folders are created on the way:
-// the base folder with its parents when it is missing, and the two product
-// folders.
+// The per-user configuration file: base folder, product name and product
+// code without the characters a folder name cannot hold (a name of "." or
+// ".." counts as empty, so that neither leads out of the base folder), and
+// the executable's name with ".ini". Empty when the executable path cannot
+// be had or there is no base folder. With `createFolders` the folders are
+// created on the way, private to the user: the base folder with its parents
+// when it is missing, and the two product folders.
 std::string getPerUserConfigPath(const LauncherContext& context, bool createFolders);
+
+// Remembers the runtime folder the user picked as "JRE Path" in `path`
+// replacing the file whole. A per-user file is written only into folders
+// that pass the trust rule. False after telling the user why the folder
+// could not be remembered; the file is then as it was.
+bool writeJrePath(const std::string& path, const std::string& runtimeFolder, bool perUser);
 
 bool isNtPlatform();
 

@@ -78,13 +78,12 @@ bool LauncherContext::askForRuntime() {
   jvmLibraryPath = dialog.chosenJvmLibrary();
   std::string configPath;
   if (getConfigFilePath(configPath)) {
-    const std::string target =
-        isNtPlatform() && !serviceMode ? getPerUserConfigPath(*this, true) : configPath;
+    const bool perUser = isNtPlatform() && !serviceMode;
+    const std::string target = perUser ? getPerUserConfigPath(*this, true) : configPath;
     // Without a per-user folder nothing is remembered: the launcher's own
     // file is shared by every user of the machine.
     if (!target.empty()) {
-      platform::writeProfileString(target, keys::kJrePath.section, keys::kJrePath.name,
-                                   dialog.chosenFolder());
+      writeJrePath(target, dialog.chosenFolder(), perUser);
       if (configFile) {
         configFile->forget();
       }

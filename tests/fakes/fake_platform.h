@@ -73,6 +73,7 @@ struct Platform {
   std::vector<std::string> createdDirectories;
   std::vector<std::string> currentDirectories;
   std::vector<ProfileWrite> writes;
+  SystemError failingWrite;  // non-zero code: writeProfileString fails so
 
   std::uint64_t totalPhysical = 1073741824;     // 1 GiB
   std::uint64_t availableVirtual = 2147352576;  // 2 GiB less 128 KiB
