@@ -24,7 +24,8 @@ bool readFileStart(const std::string& path, std::string& content, std::size_t co
 // one (a link of that name is replaced, never followed). Anyone who reads
 // `path` meanwhile gets the old file or the new one; on a failure (a full
 // disk, a folder that takes no file) the old file stays as it was and
-// `error` says why. The new file is readable and writable by the user only.
+// `error` says why. A file the user may not write (read-only) is not
+// replaced. The new file is readable and writable by the user only.
 bool writeFile(const std::string& path, const std::string& content, SystemError* error = nullptr);
 
 }  // namespace launcher::platform

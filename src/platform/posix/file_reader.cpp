@@ -77,6 +77,13 @@ bool readFileStart(const std::string& path, std::string& content, std::size_t co
 }
 
 bool writeFile(const std::string& path, const std::string& content, SystemError* error) {
+  // A file its owner made read-only stays as it is, as it would if it were
+  // written in place; the rename alone would not ask.
+  struct stat status {};
+  if (lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+      faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
+    return fail(error, errno);
+  }
   // A name left by a process of this id is from one long gone.
   const std::string temporary = path + "." + std::to_string(getpid()) + ".new";
   (void)unlink(temporary.c_str());
