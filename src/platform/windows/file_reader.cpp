@@ -71,6 +71,12 @@ bool readFileStart(const std::string& path, std::string& content, std::size_t co
 // profile keep other users out.
 bool writeFile(const std::string& path, const std::string& content, SystemError* error) {
   const std::wstring target = toWide(path);
+  // A file its owner made read-only stays as it is, as it would if it were
+  // written in place (Wine's MoveFileExW replaces it all the same).
+  const DWORD attributes = GetFileAttributesW(target.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+    return fail(error, ERROR_ACCESS_DENIED);
+  }
   const std::wstring temporary =
       toWide(path + "." + std::to_string(GetCurrentProcessId()) + ".new");
   DeleteFileW(temporary.c_str());  // left by a process of this id long gone
