@@ -13,7 +13,7 @@ launcher="$1" probe_jar="$2" jdk="$3"
 [ -f "$jdk/lib/server/libjvm.so" ] || { echo "no JDK at $jdk"; exit 77; }
 [ "$(id -u)" -eq 0 ] || { echo "needs root: it makes a user of its own"; exit 77; }
 . "$(dirname "$0")/lib.sh"
-session="$(dirname "$0")/pty_session.py"
+session="$(cd "$(dirname "$0")" && pwd)/pty_session.py"
 export LC_ALL=C.UTF-8
 unset QV_LAUNCHER_TRACE XDG_CONFIG_HOME XDG_CACHE_HOME
 chmod 755 "$work"
@@ -27,7 +27,7 @@ mkdir -p "$home/.config" "$home/.cache"
 chown -R "$other" "$home"
 
 feature="$(sed -n 's/^JAVA_VERSION="\([0-9]*\).*/\1/p' "$jdk/release")"
-if [ "$feature" -ge 25 ]; then log=aot opened="Opened AOT cache"; else log=cds opened="Opened archive"; fi
+if [ "$feature" -ge 25 ]; then log=aot; else log=cds; fi
 
 # The other user's runtime: a VM library whose loading leaves a mark.
 evil="$home/evil/jre"
@@ -76,7 +76,7 @@ pick() {
 }
 
 mode() { stat -c %a "$1"; }
-# owned_files FOLDER: files and folders below FOLDER, with owner and mode.
+# listing FOLDER: the files and folders below FOLDER, with owner and mode.
 listing() { find "$1" -mindepth 1 -printf '%P %u %m\n' 2>/dev/null | sort; }
 
 show_details() {
@@ -113,7 +113,7 @@ row_planted_archive() {
   local before
   before="$(listing "$home/.cache"; sha256sum "$planted")"
   start XDG_CACHE_HOME="$home/.cache"
-  [ $status -eq 0 ] && has "$out" "argc=0" && ! grep -qF "$opened" <<<"$out" &&
+  [ $status -eq 0 ] && has "$out" "argc=0" && ! grep -qF "$planted" <<<"$out" &&
     has "$err" "class data archive: the folder $home/.cache/Probe/{7} is not used: $home/.cache belongs to another user (uid $other_uid): off" &&
     [ "$before" = "$(listing "$home/.cache"; sha256sum "$planted")" ]
 }
