@@ -135,7 +135,10 @@ TrustVerdict walk(const std::string& givenBase, const std::string& path, PathKin
     }
     current += (current == "/" ? "" : "/") + name;
     if (name == "." || name == "..") {
-      return {Trust::Refused, current + " leads outside " + base};
+      std::string reason = current;
+      reason += " leads outside ";
+      reason += base;
+      return {Trust::Refused, reason};
     }
     const bool last = at >= path.size();
     const PathKind levelKind = last ? kind : PathKind::Folder;
