@@ -1,12 +1,15 @@
 #include "instance/single_instance.h"
 
+#include <algorithm>
 #include <atomic>
+#include <climits>
 #include <cstring>
 #include <memory>
 #include <utility>
 
 #include "config/config_file.h"
 #include "core/launcher_context.h"
+#include "core/messages.h"
 #include "instance/instance_link.h"
 #include "instance/single_instance_block.h"
 #include "jvm/secondary_main.h"
@@ -181,6 +184,7 @@ bool setUpSingleInstance(LauncherContext& context) {
     case InstanceRole::Unreachable:
       link.endSetUp();
       context.singleInstance = true;
+      printError(loadMessage(MessageId::FirstInstanceUnreachable));
       return false;
     case InstanceRole::Second:
       break;
@@ -190,6 +194,10 @@ bool setUpSingleInstance(LauncherContext& context) {
   // Arguments that do not fit end the start before the first instance is
   // bothered at all.
   if (!argumentsFit(context.arguments)) {
+    printError(
+        formatText(loadMessage(MessageId::ArgumentsTooLong),
+                   static_cast<int>(std::min<std::size_t>(encodedSize(context.arguments), INT_MAX)),
+                   static_cast<int>(kArgumentAreaSize)));
     return false;
   }
   if (!link.waitForTurn()) {

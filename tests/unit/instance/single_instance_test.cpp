@@ -142,23 +142,29 @@ TEST_F(SingleInstanceSetUpTest, ASecondStartThatCannotHandItsArgumentsOverFails)
     Arguments arguments;
     bool requestSent;
     std::vector<std::string> calls;
+    const char* output;
   };
   const Case cases[] = {
       {"arguments too long",
        InstanceRole::Second,
        {std::string(1039, 'x')},
        true,
-       {"open", "endSetUp", "close"}},
+       {"open", "endSetUp", "close"},
+       "Error: The arguments take 1041 bytes with their separators, but only 1040 fit; the "
+       "running instance of this program was not asked. \n"},
       {"request not sent",
        InstanceRole::Second,
        {"a"},
        false,
-       {"open", "endSetUp", "waitForTurn", "sendRequest", "close"}},
+       {"open", "endSetUp", "waitForTurn", "sendRequest", "close"},
+       ""},
       {"first instance unreachable",
        InstanceRole::Unreachable,
        {"a"},
        true,
-       {"open", "endSetUp", "close"}},
+       {"open", "endSetUp", "close"},
+       "Error: Another start of this program holds its single-instance name, but cannot be "
+       "reached. \n"},
   };
   for (const Case& c : cases) {
     SetUp();
@@ -171,7 +177,7 @@ TEST_F(SingleInstanceSetUpTest, ASecondStartThatCannotHandItsArgumentsOverFails)
       EXPECT_FALSE(context.initialize()) << c.name;
       EXPECT_FALSE(configurationWasRead()) << c.name;
     }
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << c.name;
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), c.output) << c.name;
     EXPECT_EQ(calls(), c.calls) << c.name;
   }
 }
