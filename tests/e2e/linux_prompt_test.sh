@@ -92,11 +92,17 @@ failing() {
 failing stop
 on_terminal "$question" "s\\n"
 check "an uncaught exception on a terminal: S stops the application with -1" '[ $status -eq 255 ] &&
-  in_order "$transcript" "main runs" "java.lang.IllegalStateException: thrown by main"'
+  in_order "$transcript" "main runs" "Exception in thread \"main\" java.lang.IllegalStateException: thrown by main"'
 failing ignore
 on_terminal "$question" "\\n"
-check "an uncaught exception on a terminal: Enter ignores it and the run ends with 0" '[ $status -eq 0 ] &&
-  grep -qF "$question" <<<"$transcript"'
+check "an uncaught exception on a terminal: Enter ignores it and the run ends with 0; the trace shows once" '[ $status -eq 0 ] &&
+  grep -qF "$question" <<<"$transcript" && [ "$(grep -c "thrown by main" <<<"$transcript")" -eq 1 ]'
+for answer in sigue skip; do
+  failing "unknown-$answer"
+  on_terminal "$question" "$answer\\n" "$question" "\\n"
+  check "an answer it does not know (\"$answer\") asks again; Enter then goes on" '[ $status -eq 0 ] &&
+    [ "$(grep -cF "$question" <<<"$transcript")" -eq 2 ]'
+done
 failing unasked
 (cd "$app" && ./tool </dev/null >"$app/stdout" 2>"$app/stderr")
 status=$?
