@@ -149,6 +149,10 @@ second
 check "no arguments arrive as one empty string" '[ $status -eq 1 ] && [ "$(secondary_lines | tail -1)" = "secondary argc=1 []" ]'
 second a "" b
 check "an empty argument between others is kept" '[ $status -eq 3 ] && [ "$(secondary_lines | tail -1)" = "secondary argc=3 [a] [] [b]" ]'
+if [ "$home" = linux ]; then
+  second loader
+  check "secondaryMain runs with main's context class loader" '[ $status -eq 100 ]'
+fi
 second throw
 check "a secondaryMain that throws: the VM describes it, the answer is what the call returned" \
   '[ $status -eq 0 ] && wait_until "grep -q \"IllegalStateException: thrown by secondaryMain\" \"\$dir/first.out\""'
