@@ -105,11 +105,23 @@ bool startListener(LauncherContext& context) {
 
 }  // namespace
 
+// Windows object names cannot hold a backslash, so each one becomes an
+// underscore. Alone that would give C:\a_b\tool.exe and C:\a\b\tool.exe
+// one name, and the second program would hand its arguments to the first:
+// an underscore of the path itself is written "_|" and a "|" "||", which no
+// backslash can produce. Paths with neither keep their plain name.
 std::string instanceName(const std::string& modulePath) {
-  std::string name = modulePath;
-  for (char& c : name) {
+  std::string name;
+  name.reserve(modulePath.size());
+  for (const char c : modulePath) {
     if (c == '\\') {
-      c = '_';
+      name += '_';
+    } else if (c == '_') {
+      name += "_|";
+    } else if (c == '|') {
+      name += "||";
+    } else {
+      name += c;
     }
   }
   return name;

@@ -344,6 +344,20 @@ check "the other copy's first instance saw none of that" \
   '[ $status -eq 13 ] && [ "$(secondary_lines)" = "secondary argc=1 [13]" ] && [ "$(mains_run)" -eq 1 ]'
 stop_first
 
+# Folders whose paths differ only where one has an underscore and the other
+# a separator: two programs, not one.
+make_app pair_x int
+start_first
+pair_first=$first pair_dir=$dir pair_app=$app
+make_app pair/x int
+start_first
+second 14
+check "a_b and a/b hold two first instances, each serving its own second starts" \
+  '[ "$(mains_run)" -eq 1 ] && [ $status -eq 14 ] && [ "$(secondary_lines)" = "secondary argc=1 [14]" ]'
+stop_first
+first=$pair_first dir=$pair_dir app=$pair_app
+stop_first
+
 # --- Broken and stale state
 
 if [ "$home" = linux ]; then

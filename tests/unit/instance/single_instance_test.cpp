@@ -24,6 +24,21 @@ TEST(InstanceNameTest, EveryBackslashBecomesAnUnderscoreAndNothingElseChanges) {
   EXPECT_EQ(instanceName("/opt/app/tool"), "/opt/app/tool");
 }
 
+// Paths that the backslash rule alone would give one name: each pair must
+// stay apart, or the second program's starts reach the first one's.
+TEST(InstanceNameTest, DistinctPathsGiveDistinctNames) {
+  const char* const pairs[][2] = {
+      {"C:\\a_b\\tool.exe", "C:\\a\\b\\tool.exe"},
+      {"C:\\a__\\t.exe", "C:\\a\\_\\t.exe"},
+      {"C:\\a\\|b\\t.exe", "C:\\a_b\\t.exe"},
+      {"/x/a\\b/tool", "/x/a_b/tool"},
+      {"/x/a_|b", "/x/a\\||b"},
+  };
+  for (const auto& pair : pairs) {
+    EXPECT_NE(instanceName(pair[0]), instanceName(pair[1])) << pair[0] << " and " << pair[1];
+  }
+}
+
 TEST(ArgumentAreaTest, ArgumentsComeBackAsTheyWereWritten) {
   struct Case {
     Arguments written;
