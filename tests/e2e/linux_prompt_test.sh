@@ -64,6 +64,24 @@ on_terminal "$prompt" "runtime\\n"
 check "a relative folder is remembered as an absolute one" '[ $status -eq 0 ] &&
   lines_are "$(cat "$per_user")" "[Java Runtime Environment]" "JRE Path=$app/runtime/"'
 
+# Folder names the configuration file cannot say as they are: one that
+# ends in a blank is taken as typed and remembered; one whose name holds a
+# reference to a set variable serves this start and is not remembered, since
+# the next start would read another folder.
+prepare blank
+ln -s "$jdk" "$app/jdk "
+on_terminal "$prompt" "$app/jdk \\n"
+check "a folder whose name ends in a blank is taken as typed and remembered as such" '[ $status -eq 0 ] &&
+  lines_are "$(cat "$per_user")" "[Java Runtime Environment]" "JRE Path=$app/jdk /"'
+on_terminal
+check "and the next start finds it" '[ $status -eq 0 ] && has "$transcript" "java.home=$jdk"'
+prepare percent
+ln -s "$jdk" "$app/jdk %HOME% x"
+on_terminal "$prompt" "$app/jdk %HOME% x\\n"
+check "a folder named with %HOME% runs now, is not remembered, and the user is told" '[ $status -eq 0 ] &&
+  has "$transcript" "java.home=$jdk" && [ ! -e "$per_user" ] &&
+  has "$transcript" "The folder $app/jdk %HOME% x/ is used for this start only: the next start would read its name as $app/jdk $HOME x/."'
+
 prepare server 'JVM Type=server'
 mkdir -p "$app/client-only/lib/client" && touch "$app/client-only/lib/client/libjvm.so"
 on_terminal "$prompt" "$app/client-only\\n" "$prompt" "\\n"
