@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # wine-prefix.sh start|stop|boot PREFIX
+# wine-prefix.sh own PREFIX COMMAND [ARGS...]
 #   start: readies the test run's wine prefix and keeps one wineserver alive
 #          for the run; a prefix that does not exist yet is copied from the
 #          booted one named by LAUNCHER_WINE_TEMPLATE, when there is one.
 #   stop:  ends that server.
 #   boot:  creates and boots a prefix to copy from, and waits until its
 #          server has written everything and ended.
+#   own:   runs COMMAND with a prefix and a server of its own, started and
+#          ended around it, for a test that changes the prefix's settings or
+#          must not meet the desktops other tests leave behind.
 set -euo pipefail
 action="$1"
 export WINEPREFIX="$2"
@@ -41,8 +45,17 @@ case "$action" in
     # last program, once it has saved the registry.
     /usr/lib/wine/wineserver -w
     ;;
+  own)
+    shift 2
+    bash "$0" start "$WINEPREFIX"
+    set +e
+    "$@"
+    status=$?
+    bash "$0" stop "$WINEPREFIX"
+    exit "$status"
+    ;;
   *)
-    echo "usage: $0 start|stop|boot PREFIX" >&2
+    echo "usage: $0 start|stop|boot PREFIX, or $0 own PREFIX COMMAND..." >&2
     exit 2
     ;;
 esac
