@@ -39,13 +39,13 @@ LauncherContext::~LauncherContext() {
 bool LauncherContext::initialize() {
   traceDecisions = traceRequested();
   fillArguments(*this);
-  if (!setUpSingleInstance(*this)) {
+  if (!readStartSettings(*this) || !setUpSingleInstance(*this)) {
     return false;
   }
   if (singleInstance && !isFirstInstance) {
     return true;
   }
-  publishLauncherHome();
+  publishLauncherHome(settings.executablePath);
   if (!readConfiguration(*this)) {
     return false;
   }
@@ -58,9 +58,8 @@ bool LauncherContext::initialize() {
 // Relative paths in the configuration and in the runtime search resolve
 // against the executable's folder from here on.
 void LauncherContext::applyWorkingDirectoryOverride() {
-  std::string modulePath;
   std::string folder;
-  if (getModulePath(modulePath) && platform::parentFolder(modulePath, folder)) {
+  if (platform::parentFolder(settings.executablePath, folder)) {
     platform::setCurrentDirectory(folder);
   }
 }
@@ -76,19 +75,15 @@ bool LauncherContext::askForRuntime() {
     return false;
   }
   jvmLibraryPath = dialog.chosenJvmLibrary();
-  std::string configPath;
-  if (getConfigFilePath(configPath)) {
-    const std::string target =
-        isNtPlatform() && !serviceMode ? getPerUserConfigPath(*this, true) : configPath;
-    // Without a per-user folder nothing is remembered: the launcher's own
-    // file is shared by every user of the machine.
-    if (!target.empty()) {
-      platform::writeProfileString(target, keys::kJrePath.section, keys::kJrePath.name,
-                                   dialog.chosenFolder());
-      if (configFile) {
-        configFile->forget();
-      }
-    }
+  const std::string target =
+      isNtPlatform() && !serviceMode ? getPerUserConfigPath(*this, true) : settings.configPath;
+  // Without a per-user folder nothing is remembered: the launcher's own
+  // file is shared by every user of the machine.
+  if (!target.empty()) {
+    platform::writeProfileString(target, keys::kJrePath.section, keys::kJrePath.name,
+                                 dialog.chosenFolder());
+    settings.jrePath = dialog.chosenFolder();
+    settings.jrePathFile = target == settings.configPath ? std::string() : target;
   }
   return true;
 }

@@ -6,15 +6,14 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "config/settings.h"
 #include "core/jvm_type.h"
 #include "instance/instance_link.h"
 #include "jvm/archive_plan.h"
 #include "jvm/java_vm_access.h"
-#include "platform/profile.h"
 #include "platform/shared_memory.h"
 #include "platform/thread.h"
 #include "runtime/java_version.h"
@@ -44,6 +43,9 @@ struct LauncherContext {
   // a failure, or a first instance's answer in a second instance.
   int run();
 
+  // The configuration of this start, read once; the fields below that
+  // hold configured values are set from it.
+  Settings settings;
   JvmType jvmType = JvmType::Default;
   std::string jvmLibraryPath;
   JavaVM_* javaVm = nullptr;
@@ -91,8 +93,6 @@ struct LauncherContext {
   bool traceDecisions = false;
   // How threads other than the Java thread reach the VM.
   JavaVmAccess javaVmAccess;
-  // The launcher configuration file, read once for every value of a start.
-  std::unique_ptr<platform::ProfileFile> configFile;
   // The version under which the registered runtime search found the chosen
   // runtime; empty when another source gave it.
   std::string registeredVersion;

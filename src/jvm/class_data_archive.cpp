@@ -6,7 +6,6 @@
 #include <cstdint>
 
 #include "config/config_file.h"
-#include "config/keys.h"
 #include "core/launcher_context.h"
 #include "core/trace.h"
 #include "jvm/class_path.h"
@@ -100,9 +99,8 @@ std::string joinPath(const std::string& folder, const std::string& name) {
 }
 
 // The executable's file name without its extension.
-std::string executableName() {
-  std::string modulePath;
-  if (!getModulePath(modulePath)) {
+std::string executableName(const std::string& modulePath) {
+  if (modulePath.empty()) {
     return "launcher";
   }
   std::string name = modulePath.substr(platform::upToLastSeparator(modulePath).size());
@@ -255,9 +253,7 @@ public:
 
   void run() {
     plan_.trace = context_.traceDecisions;
-    platform::ProfileFile* configFile = openConfigFile(context_);
-    const std::string value =
-        configFile == nullptr ? std::string() : readSetting(*configFile, keys::kClassDataArchive);
+    const std::string& value = context_.settings.classDataArchive;
     // A configuration that does not ask for the archive sees no change at
     // all, not even in the trace.
     if (value.empty()) {
@@ -368,7 +364,7 @@ private:
     platform::createDirectory(base);
     std::string productName = withoutFolderNameCharacters(context_.productName);
     if (productName.empty()) {
-      productName = executableName();
+      productName = executableName(context_.settings.executablePath);
     }
     std::string folder = base;
     for (const std::string& name :
@@ -387,8 +383,7 @@ private:
   }
 
   void nameArchive(const Findings& findings) {
-    std::string modulePath;
-    getModulePath(modulePath);
+    const std::string& modulePath = context_.settings.executablePath;
     const std::string folderOfStart =
         findings.relativeEntry ? platform::currentDirectory() : std::string();
     // One executable on one runtime (started from one folder, when the class
@@ -416,7 +411,7 @@ private:
       }
     }
     plan_.folder = findings.folder;
-    plan_.slotPrefix = namePart(executableName()) + "-" + slot + "-";
+    plan_.slotPrefix = namePart(executableName(modulePath)) + "-" + slot + "-";
     plan_.stem =
         plan_.slotPrefix + namePart(findings.version) + "-" + hex(fingerprint(content), 16);
     plan_.extension = findings.kind->extension;

@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "config/config_file.h"
 #include "config/keys.h"
 #include "core/launcher_context.h"
 #include "core/messages.h"
@@ -56,9 +55,8 @@ std::string expandedSetting(const std::string& setting) {
 // separate entries: a separator is put at every join that lacks one.
 std::string composeLibraryPath(const LauncherContext& context) {
   std::string value = expandedSetting(context.libraryPath);
-  std::string modulePath;
-  if (getModulePath(modulePath)) {
-    appendListEntry(value, platform::upToLastSeparator(modulePath));
+  if (!context.settings.executablePath.empty()) {
+    appendListEntry(value, platform::upToLastSeparator(context.settings.executablePath));
   }
   appendListEntry(value, ".");
   appendInheritedEntries(value, platform::kLibrarySearchVariable);
@@ -79,9 +77,9 @@ void setVariable(const char* name, const std::string& value) {
 // reach the Java side with replacement characters and create a file of
 // another name, and a name of the configuration file itself would empty
 // it: either is refused with a message and leaves the stream alone.
-std::string outputFileSetting(platform::ProfileFile& configFile, const ConfigKey& key) {
-  const std::string& configPath = configFile.path();
-  std::string name = readSetting(configFile, key);
+std::string outputFileSetting(const Settings& settings, const ConfigKey& key,
+                              const std::string& setting) {
+  std::string name = setting;
   if (name.empty()) {
     return name;
   }
@@ -90,7 +88,7 @@ std::string outputFileSetting(platform::ProfileFile& configFile, const ConfigKey
     printError(formatText(loadMessage(MessageId::FileNameNotText), key.name));
     return {};
   }
-  if (platform::sameFile(name, configPath)) {
+  if (platform::sameFile(name, settings.configPath)) {
     printError(formatText(loadMessage(MessageId::FileIsConfiguration), key.name));
     return {};
   }
@@ -112,13 +110,9 @@ std::string removeTrailingComponents(const std::string& path, int count) {
   return result;
 }
 
-// Silent on failure: the configuration read that follows needs the same
-// path and says why it is missing.
-void publishLauncherHome() {
-  std::string modulePath;
+void publishLauncherHome(const std::string& executablePath) {
   std::string folder;
-  platform::SystemError error;
-  if (platform::modulePath(modulePath, error) && platform::parentFolder(modulePath, folder)) {
+  if (platform::parentFolder(executablePath, folder)) {
     setVariable("QV_LAUNCHER_HOME", folder);
   }
 }
@@ -143,11 +137,8 @@ void prepareEnvironment(LauncherContext& context) {
 }
 
 bool buildVmOptions(LauncherContext& context) {
-  platform::ProfileFile* configFile = openConfigFile(context);
-  if (configFile == nullptr) {
-    return true;
-  }
-  const std::string configuredClassPath = readSetting(*configFile, keys::kClassPath);
+  const Settings& settings = context.settings;
+  const std::string& configuredClassPath = settings.classPath;
   if (configuredClassPath.empty() && context.mainJar.empty()) {
     printError(loadMessage(MessageId::NoClassPath));
     return true;
@@ -170,8 +161,7 @@ bool buildVmOptions(LauncherContext& context) {
   }
   // Expansion comes after the split, so a value with blanks stays one
   // option; a parameter that then names an @file stands for its options.
-  for (const std::string& piece :
-       splitParameterText(readSetting(*configFile, keys::kVmParameters))) {
+  for (const std::string& piece : splitParameterText(settings.vmParameters)) {
     std::vector<std::string> processed;
     processVmParameter(piece, context, processed);
     for (std::string& parameter : processed) {
@@ -183,8 +173,8 @@ bool buildVmOptions(LauncherContext& context) {
   }
   joinSpacedOptions(options, 1);
   context.vmOptions.insert(context.vmOptions.end(), options.begin(), options.end());
-  context.outputFile = outputFileSetting(*configFile, keys::kOutputFile);
-  context.errorFile = outputFileSetting(*configFile, keys::kErrorFile);
+  context.outputFile = outputFileSetting(settings, keys::kOutputFile, settings.outputFile);
+  context.errorFile = outputFileSetting(settings, keys::kErrorFile, settings.errorFile);
   return true;
 }
 

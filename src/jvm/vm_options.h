@@ -10,7 +10,7 @@ struct LauncherContext;
 // Publishes the executable's folder in QV_LAUNCHER_HOME (without a trailing
 // separator), so that configured texts, "JRE Path" among them, can name
 // files beside the launcher whatever the current folder is.
-void publishLauncherHome();
+void publishLauncherHome(const std::string& executablePath);
 
 // Publishes the chosen runtime in QV_JVM_PATH and QV_JVM_HOME, composes the
 // library path in `libraryPath` when a Library Path is configured (and puts

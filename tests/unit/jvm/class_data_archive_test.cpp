@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "config/configuration.h"
 #include "config/keys.h"
 #include "core/launcher_context.h"
 #include "fakes/fake_platform.h"
@@ -72,6 +73,8 @@ public:
   // Runs the archive step of a new start; its context stays for finish().
   std::vector<std::string> prepare() {
     context = std::make_unique<LauncherContext>();
+    readStartSettings(*context);
+    readSettings(*context);
     context->jvmLibraryPath = library;
     context->vmOptions = options;
     context->registeredVersion = registeredVersion;
