@@ -10,7 +10,6 @@
 #include "jvm/class_data_archive.h"
 #include "jvm/java_thread.h"
 #include "jvm/java_vm.h"
-#include "jvm/program_command.h"
 #include "jvm/vm_options.h"
 #include "platform/paths.h"
 #include "platform/process.h"
@@ -97,15 +96,10 @@ int LauncherContext::run() {
     javaVmAccess.close();
     return -1;
   }
-  if (!buildVmOptions(*this)) {
+  if (!buildVmOptionList(*this)) {
     javaVmAccess.close();
     return -1;
   }
-  // The archive's name is made of the options so far: the properties that
-  // name the program hold its arguments, which differ from start to start.
-  prepareClassDataArchive(*this);
-  prependFixedArguments(*this);
-  addProgramCommand(*this);
   const int exitCode = runJavaThread(*this);
   // A run that never reached main has no VM for other threads to call.
   if (!javaVmAccess.isOpen()) {

@@ -1,13 +1,16 @@
 #include "jvm/vm_options.h"
 
+#include <optional>
 #include <vector>
 
 #include "config/keys.h"
 #include "core/launcher_context.h"
 #include "core/messages.h"
+#include "jvm/class_data_archive.h"
 #include "jvm/class_path.h"
 #include "jvm/option_forms.h"
 #include "jvm/option_sources.h"
+#include "jvm/program_command.h"
 #include "jvm/vm_parameters.h"
 #include "platform/environment.h"
 #include "platform/files.h"
@@ -136,7 +139,12 @@ void prepareEnvironment(LauncherContext& context) {
   setVariable(platform::kProgramSearchVariable, searchPath);
 }
 
-bool buildVmOptions(LauncherContext& context) {
+namespace {
+
+// buildVmOptions, giving the entries of the class path the VM gets to
+// `classPathEntries` (none without a class-path option).
+bool addClassPathAndParameters(LauncherContext& context,
+                               std::optional<std::vector<std::string>>& classPathEntries) {
   const Settings& settings = context.settings;
   const std::string& configuredClassPath = settings.classPath;
   if (configuredClassPath.empty() && context.mainJar.empty()) {
@@ -172,9 +180,37 @@ bool buildVmOptions(LauncherContext& context) {
     }
   }
   joinSpacedOptions(options, 1);
+  // The class path the VM gets: of several options, the last one counts.
+  const std::string prefix = "-Djava.class.path=";
+  for (const std::string& option : options) {
+    if (option.starts_with(prefix)) {
+      classPathEntries = launcher::classPathEntries(option.substr(prefix.size()));
+    }
+  }
   context.vmOptions.insert(context.vmOptions.end(), options.begin(), options.end());
   context.outputFile = outputFileSetting(settings, keys::kOutputFile, settings.outputFile);
   context.errorFile = outputFileSetting(settings, keys::kErrorFile, settings.errorFile);
+  return true;
+}
+
+}  // namespace
+
+bool buildVmOptions(LauncherContext& context) {
+  std::optional<std::vector<std::string>> classPathEntries;
+  return addClassPathAndParameters(context, classPathEntries);
+}
+
+bool buildVmOptionList(LauncherContext& context) {
+  std::optional<std::vector<std::string>> classPathEntries;
+  if (!addClassPathAndParameters(context, classPathEntries)) {
+    return false;
+  }
+  // The archive's name is made of the options so far: the properties that
+  // name the program hold its arguments, which differ from start to start.
+  prepareClassDataArchive(context.classDataArchive, archiveStartOf(context),
+                          classPathEntries ? &*classPathEntries : nullptr, context.vmOptions);
+  prependFixedArguments(context);
+  addProgramCommand(context);
   return true;
 }
 

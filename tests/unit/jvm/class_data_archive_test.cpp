@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "config/keys.h"
 #include "core/launcher_context.h"
 #include "fakes/fake_platform.h"
+#include "jvm/class_path.h"
 
 namespace launcher {
 namespace {
@@ -80,8 +82,18 @@ public:
     context->registeredVersion = registeredVersion;
     context->mainClass = mainClass;
     context->traceDecisions = true;
+    // The entries of the class path the VM gets: of several options, the
+    // last one counts.
+    const std::string prefix = "-Djava.class.path=";
+    std::optional<std::vector<std::string>> entries;
+    for (const std::string& option : context->vmOptions) {
+      if (option.starts_with(prefix)) {
+        entries = classPathEntries(option.substr(prefix.size()));
+      }
+    }
     testing::internal::CaptureStderr();
-    prepareClassDataArchive(*context);
+    prepareClassDataArchive(context->classDataArchive, archiveStartOf(*context),
+                            entries ? &*entries : nullptr, context->vmOptions);
     trace = testing::internal::GetCapturedStderr();
     return context->vmOptions;
   }
