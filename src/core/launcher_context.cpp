@@ -21,19 +21,45 @@ namespace launcher {
 
 ServiceState* serviceState = nullptr;
 
-LauncherContext::~LauncherContext() {
-  // The VM goes first: destroying it waits for the Java program's threads,
-  // which may still be served by the single-instance listener. Threads that
-  // waited for a VM that never came are let go here at the latest.
-  const bool vmRan = javaVm != nullptr;
-  destroyJavaVm(*this);
-  // The VM writes a new class-data archive while it is destroyed.
-  finishClassDataArchive(*this, vmRan);
-  javaVmAccess.close();
-  if (singleInstance) {
-    tearDownSingleInstance(*this);
+void LauncherContext::destroyVm(LauncherContext& context) {
+  context.vmRan_ = context.javaVm != nullptr;
+  destroyJavaVm(context);
+}
+
+void LauncherContext::concludeClassDataArchive(LauncherContext& context) {
+  finishClassDataArchive(context, context.vmRan_);
+}
+
+void LauncherContext::closeVmAccess(LauncherContext& context) { context.javaVmAccess.close(); }
+
+void LauncherContext::endSingleInstance(LauncherContext& context) {
+  if (context.singleInstance) {
+    tearDownSingleInstance(context);
   }
 }
+
+namespace {
+
+// Closes the VM access when the run step ends without a VM, whichever way
+// it ends, so that threads waiting for the VM are let go at once.
+class AccessCloserUnlessOpen {
+public:
+  explicit AccessCloserUnlessOpen(JavaVmAccess& access) : access_(access) {}
+  ~AccessCloserUnlessOpen() {
+    if (!access_.isOpen()) {
+      access_.close();
+    }
+  }
+  AccessCloserUnlessOpen(const AccessCloserUnlessOpen&) = delete;
+  AccessCloserUnlessOpen& operator=(const AccessCloserUnlessOpen&) = delete;
+  AccessCloserUnlessOpen(AccessCloserUnlessOpen&&) = delete;
+  AccessCloserUnlessOpen& operator=(AccessCloserUnlessOpen&&) = delete;
+
+private:
+  JavaVmAccess& access_;
+};
+
+}  // namespace
 
 bool LauncherContext::initialize() {
   traceDecisions = traceRequested();
@@ -91,20 +117,13 @@ int LauncherContext::run() {
   if (singleInstance && !isFirstInstance) {
     return waitForFirstInstance(*this);
   }
+  // A run that never reached main has no VM for other threads to call.
+  const AccessCloserUnlessOpen accessCloser(javaVmAccess);
   prepareEnvironment(*this);
-  if (!loadJvmLibrary(*this)) {
-    javaVmAccess.close();
-    return -1;
-  }
-  if (!buildVmOptionList(*this)) {
-    javaVmAccess.close();
+  if (!loadJvmLibrary(*this) || !buildVmOptionList(*this)) {
     return -1;
   }
   const int exitCode = runJavaThread(*this);
-  // A run that never reached main has no VM for other threads to call.
-  if (!javaVmAccess.isOpen()) {
-    javaVmAccess.close();
-  }
   return exitCode == 0 ? 0 : -1;
 }
 

@@ -1,5 +1,5 @@
 // The launcher's state for one run: owned by main, filled by the start-up
-// sequence, used by the run step, and torn down by its destructor.
+// sequence, used by the run step, and torn down by the owners at its end.
 //
 //   LauncherContext context;
 //   int result = context.initialize() ? context.run() : -1;
@@ -29,7 +29,7 @@ struct SingleInstanceBlock;
 
 struct LauncherContext {
   LauncherContext() = default;
-  ~LauncherContext();
+  ~LauncherContext() = default;
   LauncherContext(const LauncherContext&) = delete;
   LauncherContext& operator=(const LauncherContext&) = delete;
   LauncherContext(LauncherContext&&) = delete;
@@ -98,10 +98,48 @@ struct LauncherContext {
   std::string registeredVersion;
   // What this start does with the class-data archive.
   ClassDataArchivePlan classDataArchive;
+  // One step of the teardown, taken when its owner goes. The owners below
+  // are declared in the reverse of their teardown order, after everything
+  // they let go of, so that every way out of a start, early or late, tears
+  // down alike:
+  //   1. the VM: destroying it waits for the Java program's threads, which
+  //      may still be served by the single-instance listener;
+  //   2. the class-data archive, which the VM writes while it is destroyed;
+  //   3. the VM access: threads that waited for a VM that never came are
+  //      let go here at the latest;
+  //   4. single-instance mode: the listener and its request workers, the
+  //      link and the shared block.
+  class TeardownStep {
+  public:
+    using Step = void (*)(LauncherContext& context);
+    TeardownStep(LauncherContext& context, Step step) : context_(context), step_(step) {}
+    ~TeardownStep() { step_(context_); }
+    TeardownStep(const TeardownStep&) = delete;
+    TeardownStep& operator=(const TeardownStep&) = delete;
+    TeardownStep(TeardownStep&&) = delete;
+    TeardownStep& operator=(TeardownStep&&) = delete;
+
+  private:
+    LauncherContext& context_;
+    Step step_;
+  };
 
 private:
   bool askForRuntime();
   void applyWorkingDirectoryOverride();
+
+  static void endSingleInstance(LauncherContext& context);
+  static void closeVmAccess(LauncherContext& context);
+  static void concludeClassDataArchive(LauncherContext& context);
+  static void destroyVm(LauncherContext& context);
+
+  // Set when the VM is destroyed: whether one was created.
+  bool vmRan_ = false;
+
+  TeardownStep singleInstanceEnd_{*this, endSingleInstance};
+  TeardownStep vmAccessEnd_{*this, closeVmAccess};
+  TeardownStep classDataArchiveEnd_{*this, concludeClassDataArchive};
+  TeardownStep vmEnd_{*this, destroyVm};
 };
 
 }  // namespace launcher

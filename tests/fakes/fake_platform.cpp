@@ -285,15 +285,17 @@ int Thread::join() {
 
 // Every shared block of the fake machine is the single-instance script's.
 SharedMemory::Opened SharedMemory::open(const std::string& /*name*/, std::size_t size) {
+  open_ = true;
   handle_ = 1;
   view_ = &fake::state().instanceLink.block;
   size_ = size;
   return Opened::Existing;
 }
 void SharedMemory::release() {
-  if (handle_ != 0) {
+  if (open_) {
     fake::record("shared block released");
   }
+  open_ = false;
   handle_ = 0;
   view_ = nullptr;
 }

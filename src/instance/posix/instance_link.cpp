@@ -291,7 +291,7 @@ InstanceRole InstanceLink::open(LauncherContext& context, const std::string& ins
         platform::SharedMemory::Opened::Failed) {
       return InstanceRole::Off;
     }
-    state.block = static_cast<int>(context.mappingHandle.handle() - 1);
+    state.block = static_cast<int>(context.mappingHandle.handle());
     if (!lockByte(state.block, kSetUpByte, true)) {
       return InstanceRole::Off;
     }
