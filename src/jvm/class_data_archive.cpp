@@ -297,7 +297,7 @@ private:
   // The runtime's version from its release file, else the version under
   // which the runtime search found it.
   bool readRuntime(Findings& findings) const {
-    findings.home = removeTrailingComponents(start_.jvmLibraryPath, 3);
+    findings.home = runtimeHomeOf(start_.jvmLibraryPath);
     std::string release;
     constexpr std::size_t kLongestRelease = std::size_t{64} * 1024;
     if (platform::readFileStart(joinPath(findings.home, "release"), release, kLongestRelease)) {
@@ -555,14 +555,7 @@ std::string sharingOption(const std::vector<std::string>& options) {
   return {};
 }
 
-std::uint64_t fingerprint(const std::string& text) {
-  std::uint64_t hash = 0xcbf29ce484222325ULL;
-  for (const char c : text) {
-    hash ^= static_cast<unsigned char>(c);
-    hash *= 0x100000001b3ULL;
-  }
-  return hash;
-}
+std::uint64_t fingerprint(const std::string& text) { return platform::fnv1a64(text); }
 
 ArchiveStart archiveStartOf(const LauncherContext& context) {
   return {context.settings.classDataArchive,

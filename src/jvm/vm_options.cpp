@@ -22,10 +22,8 @@ namespace launcher {
 
 namespace {
 
-// The VM library lies three levels below the home on both platforms
-// (bin\client\jvm.dll, lib/server/libjvm.so).
 std::string runtimeHome(const LauncherContext& context) {
-  return removeTrailingComponents(context.jvmLibraryPath, 3);
+  return runtimeHomeOf(context.jvmLibraryPath);
 }
 
 void appendListEntry(std::string& list, const std::string& entry) {
@@ -101,6 +99,10 @@ std::string outputFileSetting(const Settings& settings, const ConfigKey& key,
 }  // namespace
 
 void expandEnvironment(std::string& text) { platform::expandEnvironment(text); }
+
+std::string runtimeHomeOf(const std::string& jvmLibraryPath) {
+  return removeTrailingComponents(jvmLibraryPath, 3);
+}
 
 std::string removeTrailingComponents(const std::string& path, int count) {
   std::string result = path;

@@ -19,6 +19,7 @@
 #include "platform/profile.h"
 #include "platform/shared_memory.h"
 #include "platform/sync.h"
+#include "platform/system_error.h"
 #include "platform/text.h"
 #include "platform/thread.h"
 
@@ -65,6 +66,9 @@ std::vector<std::string> commandLineArguments() { return fake::state().arguments
 void useSystemLocale() {}
 
 bool isNtPlatform() { return fake::state().ntPlatform; }
+
+// The fake plays a Windows machine.
+SystemErrorWording systemErrorWording() { return SystemErrorWording::Code; }
 
 bool setCurrentDirectory(const std::string& folder) {
   fake::state().currentDirectories.push_back(folder);

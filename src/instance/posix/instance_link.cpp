@@ -41,6 +41,7 @@
 #include "instance/single_instance_block.h"
 #include "platform/posix/owners.h"
 #include "platform/sync.h"
+#include "platform/text.h"
 
 namespace launcher {
 
@@ -108,14 +109,6 @@ bool stillNamed(const std::string& name, int descriptor) {
          ours.st_dev == theirs.st_dev && ours.st_ino == theirs.st_ino;
 }
 
-std::uint64_t hashOf(const std::string& text) {
-  std::uint64_t hash = 14695981039346656037ULL;  // 64-bit FNV-1a
-  for (const char c : text) {
-    hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
-  }
-  return hash;
-}
-
 // The objects' name: the user, a hash of the whole instance name and its
 // end for people to read, short enough for both an object name and a
 // socket address.
@@ -129,7 +122,7 @@ std::string objectName(const std::string& instanceName) {
   }
   char prefix[48];
   (void)std::snprintf(prefix, sizeof prefix, "%u.%016llx.", static_cast<unsigned>(geteuid()),
-                      static_cast<unsigned long long>(hashOf(instanceName)));
+                      static_cast<unsigned long long>(platform::fnv1a64(instanceName)));
   return prefix + tail;
 }
 
