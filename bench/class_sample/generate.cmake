@@ -2,7 +2,9 @@
 # which the class-data archive is measured: COUNT classes in groups of 100,
 # each group called from Main, so that a start loads, links and initializes
 # every class once, as a program of that size does at start-up. The list of
-# the files written goes to <folder>/sources.txt, for javac @sources.txt.
+# the files written goes to <folder>/sources.txt, for javac @sources.txt run
+# in <folder>: the names are relative to it, so that a build tree under a
+# folder with blanks in its name needs no quoting in the list.
 #   cmake -DOUT_DIR=<folder> -DCOUNT=2000 -P generate.cmake
 if(NOT OUT_DIR OR NOT COUNT)
   message(FATAL_ERROR "usage: cmake -DOUT_DIR=<folder> -DCOUNT=<n> -P generate.cmake")
@@ -91,6 +93,6 @@ ${calls}    System.out.println(\"${COUNT} classes: \" + value);
 }
 ")
 
-file(GLOB sources ${folder}/*.java)
+file(GLOB sources RELATIVE ${OUT_DIR} ${folder}/*.java)
 list(JOIN sources "\n" source_list)
 file(WRITE ${OUT_DIR}/sources.txt "${source_list}\n")

@@ -3,6 +3,7 @@
 #include "config/config_file.h"
 #include "config/configuration.h"
 #include "core/command_line.h"
+#include "core/messages.h"
 #include "core/service_state.h"
 #include "core/trace.h"
 #include "instance/service.h"
@@ -11,6 +12,7 @@
 #include "jvm/java_thread.h"
 #include "jvm/java_vm.h"
 #include "jvm/vm_options.h"
+#include "platform/environment.h"
 #include "platform/paths.h"
 #include "platform/process.h"
 #include "platform/profile.h"
@@ -102,12 +104,22 @@ bool LauncherContext::askForRuntime() {
   jvmLibraryPath = dialog.chosenJvmLibrary();
   const std::string target =
       isNtPlatform() && !serviceMode ? getPerUserConfigPath(*this, true) : settings.configPath;
-  // Without a per-user folder nothing is remembered: the launcher's own
-  // file is shared by every user of the machine.
-  if (!target.empty()) {
-    platform::writeProfileString(target, keys::kJrePath.section, keys::kJrePath.name,
-                                 dialog.chosenFolder());
-    settings.jrePath = dialog.chosenFolder();
+  // "JRE Path" is read with its %NAME% references expanded, and the
+  // configuration file has no way to say a plain "%": a folder whose name
+  // would expand is used for this start only, or the next start would
+  // take another folder. (The folder ends in a separator and starts with
+  // one or a drive, so the reader's trimming never touches it.)
+  const std::string& chosen = dialog.chosenFolder();
+  std::string readBack = chosen;
+  platform::expandEnvironment(readBack);
+  if (readBack != chosen) {
+    printNote(formatText(loadMessage(MessageId::FolderNotRemembered), chosen.c_str(),
+                         readBack.c_str()));
+  } else if (!target.empty()) {
+    // Without a per-user folder nothing is remembered: the launcher's own
+    // file is shared by every user of the machine.
+    platform::writeProfileString(target, keys::kJrePath.section, keys::kJrePath.name, chosen);
+    settings.jrePath = chosen;
     settings.jrePathFile = target == settings.configPath ? std::string() : target;
   }
   return true;

@@ -65,6 +65,10 @@ std::string formatText(const std::string& format, const char* first, const char*
   return fill(format, {{first, 0}, {second, 0}});
 }
 
+std::string formatText(const std::string& format, int first, int second) {
+  return fill(format, {{nullptr, first}, {nullptr, second}});
+}
+
 void printError(const std::string& text) {
   // One write per frame keeps frames whole when several threads report.
   platform::writeText(platform::StandardStream::Output, "Error: " + text + " \n");

@@ -120,6 +120,9 @@ void runServiceMain(ServiceState& state, const std::vector<std::string>& startAr
     }
   });
   if (!reported) {
+    // The program never runs: a stop thread that a later control starts
+    // must not wait for it.
+    context.javaVmAccess.close();
     return;
   }
   // The first start argument is the service's name as the manager knows it.
@@ -138,13 +141,18 @@ void runServiceMain(ServiceState& state, const std::vector<std::string>& startAr
 
 void handleServiceControl(ServiceState& state, std::uint32_t control) {
   if (control == service::kControlStop || control == service::kControlShutdown) {
-    const bool reported = changeStatus(state, [](ServiceStatus& status) {
+    // The Windows manager sends a stopping service no further stop, but a
+    // burst of signals on Linux is one stop control per signal: the
+    // program's stop() is asked once, by the control that began the stop.
+    bool firstStop = false;
+    const bool reported = changeStatus(state, [&firstStop](ServiceStatus& status) {
+      firstStop = status.currentState != service::kStopPending;
       status.win32ExitCode = 0;
       status.currentState = service::kStopPending;
       status.checkPoint = 0;
       status.waitHint = service::kStopWaitHint;
     });
-    if (reported) {
+    if (reported && firstStop) {
       startStopThread(state);
     }
     return;

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/command_line.h"
+#include "platform/command_line.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string line(reinterpret_cast<const char*>(data), size);
@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string program = line.substr(0, line.find('\0'));
   for (const std::string& path : {std::string(), program}) {
     std::size_t total = 0;
-    for (const std::string& argument : launcher::splitCommandLine(line, path)) {
+    for (const std::string& argument : launcher::platform::splitCommandLine(line, path)) {
       total += argument.size();
     }
     if (total > line.size()) {

@@ -2,9 +2,8 @@
 
 #include <windows.h>
 
+#include "platform/command_line.h"
 #include "platform/windows/wide_text.h"
-
-#include "core/command_line.h"
 
 namespace launcher::platform {
 

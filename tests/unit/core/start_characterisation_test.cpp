@@ -731,6 +731,7 @@ trace:
   [Java Runtime Environment] Library Path = ""
   source JRE Path: not configured
   source private runtime: none beside the executable
+  no Maximum Version: registered runtimes are not considered
   root Software\JavaSoft\Java Development Kit\: not present
   root Software\JavaSoft\Java Runtime Environment\: not present
   root Software\JRockit\Java Runtime Environment\: not read, its provider is not allowed

@@ -1,11 +1,11 @@
-#include "core/command_line.h"
+#include "platform/command_line.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-namespace launcher {
+namespace launcher::platform {
 namespace {
 
 struct SplitCase {
@@ -65,4 +65,4 @@ TEST(SplitCommandLine, DropsAnUnquotedProgramPathThatHoldsBlanksWhole) {
 }
 
 }  // namespace
-}  // namespace launcher
+}  // namespace launcher::platform
