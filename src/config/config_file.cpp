@@ -63,10 +63,15 @@ bool getConfigFilePath(std::string& path) {
 }
 
 std::string getPerUserConfigPath(const LauncherContext& context, bool createFolders) {
-  std::string modulePath;
-  if (!getModulePath(modulePath)) {
+  std::string modulePath = context.settings.executablePath;
+  if (modulePath.empty() && !getModulePath(modulePath)) {
     return {};
   }
+  return perUserConfigPath(modulePath, context.productName, context.productCode, createFolders);
+}
+
+std::string perUserConfigPath(const std::string& executablePath, const std::string& productName,
+                              const std::string& productCode, bool createFolders) {
   // Without a base folder the path would start at the root of the file
   // system (or of the current drive), where other users may write a
   // "JRE Path" that this user's launcher would then load: there is no
@@ -79,29 +84,18 @@ std::string getPerUserConfigPath(const LauncherContext& context, bool createFold
   if (createFolders) {
     createMissingFolders(base);
   }
-  std::string path = base + separator + withoutFolderNameCharacters(context.productName);
+  std::string path = base + separator + withoutFolderNameCharacters(productName);
   if (createFolders) {
     platform::createDirectory(path);
   }
-  path += separator + context.productCode;
+  path += separator + productCode;
   if (createFolders) {
     platform::createDirectory(path);
   }
-  return path + separator + perUserFileName(modulePath);
+  return path + separator + perUserFileName(executablePath);
 }
 
 bool isNtPlatform() { return platform::isNtPlatform(); }
-
-platform::ProfileFile* openConfigFile(LauncherContext& context) {
-  if (!context.configFile) {
-    std::string path;
-    if (!getConfigFilePath(path)) {
-      return nullptr;
-    }
-    context.configFile = std::make_unique<platform::ProfileFile>(path);
-  }
-  return context.configFile.get();
-}
 
 namespace {
 

@@ -5,6 +5,7 @@
 
 #include "platform/console.h"
 #include "platform/message_text.h"
+#include "platform/system_error.h"
 
 namespace launcher {
 
@@ -80,7 +81,7 @@ void printNote(const std::string& text) {
 }
 
 void printSystemError(MessageId reason, const platform::SystemError& error) {
-  if (error.detail.empty()) {
+  if (platform::systemErrorWording() == platform::SystemErrorWording::Code) {
     printError(formatText(loadMessage(MessageId::WindowsException), loadMessage(reason).c_str(),
                           error.code));
   } else {

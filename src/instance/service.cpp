@@ -47,17 +47,15 @@ void startStopThread(ServiceState& state) {
 }
 
 // Why a service without a runtime does not run, and where to fix it.
-std::string missingRuntimeText() {
-  std::string configPath;
-  getConfigFilePath(configPath);
-  return formatText(loadMessage(MessageId::ServiceNoRuntime), configPath.c_str());
+std::string missingRuntimeText(const LauncherContext& context) {
+  return formatText(loadMessage(MessageId::ServiceNoRuntime), context.settings.configPath.c_str());
 }
 
 // The runtime search found nothing and no dialog could be shown: the
 // service stops at once with an exit code that says so, which the service
 // manager records.
 void reportMissingRuntime(ServiceState& state) {
-  service_control::recordFailure(state, missingRuntimeText());
+  service_control::recordFailure(state, missingRuntimeText(*state.context));
   changeStatus(state, [](ServiceStatus& status) {
     status = ServiceStatus{};
     status.serviceType = service::kWin32OwnProcess;
@@ -101,7 +99,7 @@ bool refuseMissingRuntimeInService(LauncherContext& context) {
   if (!context.serviceMode) {
     return false;
   }
-  printError(missingRuntimeText());
+  printError(missingRuntimeText(context));
   return true;
 }
 

@@ -7,7 +7,6 @@
 #include <memory>
 #include <utility>
 
-#include "config/config_file.h"
 #include "core/launcher_context.h"
 #include "core/messages.h"
 #include "instance/instance_link.h"
@@ -168,21 +167,13 @@ std::vector<std::string> readArgumentArea(const char (&area)[kArgumentAreaSize])
 bool setUpSingleInstance(LauncherContext& context) {
   context.singleInstance = false;
   context.isFirstInstance = false;
-  std::string configPath;
-  if (!getConfigFilePath(configPath)) {
-    return false;
-  }
+  const Settings& settings = context.settings;
   // A service never takes part, whatever "Single Instance" says.
-  if (readSetting(configPath, keys::kApplicationType) == "service" ||
-      readSetting(configPath, keys::kSingleInstance) != "yes") {
+  if (settings.serviceMode || !settings.singleInstance) {
     return true;
   }
-  std::string modulePath;
-  if (!getModulePath(modulePath)) {
-    return false;
-  }
   InstanceLink& link = context.instanceLink;
-  const InstanceRole role = link.open(context, instanceName(modulePath));
+  const InstanceRole role = link.open(context, instanceName(settings.executablePath));
   context.sharedBlock = static_cast<SingleInstanceBlock*>(context.mappingHandle.view());
   switch (role) {
     case InstanceRole::Off:

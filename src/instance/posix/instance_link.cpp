@@ -42,6 +42,7 @@
 #include "instance/single_instance_block.h"
 #include "platform/posix/owners.h"
 #include "platform/sync.h"
+#include "platform/text.h"
 
 namespace launcher {
 
@@ -124,14 +125,6 @@ void explainUnusableBlock(const std::string& blockName, int openError) {
                         std::strerror(openError != 0 ? openError : EACCES)));
 }
 
-std::uint64_t hashOf(const std::string& text) {
-  std::uint64_t hash = 14695981039346656037ULL;  // 64-bit FNV-1a
-  for (const char c : text) {
-    hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
-  }
-  return hash;
-}
-
 // The objects' name: the user, a hash of the whole instance name and its
 // end for people to read, short enough for both an object name and a
 // socket address.
@@ -145,7 +138,7 @@ std::string objectName(const std::string& instanceName) {
   }
   char prefix[48];
   (void)std::snprintf(prefix, sizeof prefix, "%u.%016llx.", static_cast<unsigned>(geteuid()),
-                      static_cast<unsigned long long>(hashOf(instanceName)));
+                      static_cast<unsigned long long>(platform::fnv1a64(instanceName)));
   return prefix + tail;
 }
 
@@ -324,7 +317,7 @@ InstanceRole InstanceLink::open(LauncherContext& context, const std::string& ins
       explainUnusableBlock(state.blockName, errno);
       return InstanceRole::Off;
     }
-    state.block = static_cast<int>(context.mappingHandle.handle() - 1);
+    state.block = static_cast<int>(context.mappingHandle.handle());
     if (!lockByte(state.block, kSetUpByte, true)) {
       return InstanceRole::Off;
     }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "config/configuration.h"
 #include "config/keys.h"
 #include "core/launcher_context.h"
 #include "fakes/fake_platform.h"
@@ -125,6 +126,7 @@ TEST_F(SingleInstanceSetUpTest, OnlyTheExactYesOutsideAServiceTurnsTheModeOn) {
     fake::setIni(kIni, kApplicationSection, "Application Type", c.applicationType);
     fake::setIni(kIni, kApplicationSection, "Single Instance", c.singleInstance);
     LauncherContext context;
+    readStartSettings(context);
     EXPECT_TRUE(setUpSingleInstance(context));
     EXPECT_EQ(!calls().empty(), c.used) << c.applicationType << "/" << c.singleInstance;
     EXPECT_FALSE(context.singleInstance);  // the link plays Off

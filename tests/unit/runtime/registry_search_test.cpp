@@ -61,6 +61,7 @@ void configure(LauncherContext& context,
   for (const auto& [key, value] : values) {
     fake::setIni(kIni, kRuntimeSection, key, value);
   }
+  ASSERT_TRUE(readStartSettings(context));
   ASSERT_TRUE(readConfiguration(context));
 }
 
