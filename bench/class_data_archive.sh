@@ -7,11 +7,13 @@
 #   - first starts, which have the VM write it (each from an empty cache;
 #     the figure includes a shell that empties the cache, a few ms).
 #   bash bench/class_data_archive.sh [PAIRS]     (default 20)
-# Needs the linux preset built (cmake --preset linux && cmake --build --preset linux).
+# Builds what it needs in the linux preset.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source bench/lib.sh
 pairs="${1:-20}"
+cmake --preset linux >/dev/null
+cmake --build --preset linux --target launcher spawn_bench class_sample >/dev/null
 launcher=build/linux/launcher
 jar=build/linux/bench/class-sample.jar
 spawn_bench="$PWD/build/linux/bench/spawn_bench"

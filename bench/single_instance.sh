@@ -20,6 +20,7 @@ for build in linux "$preset"; do
   cmake --preset "$build" >/dev/null
   cmake --build --preset "$build" >/dev/null
 done
+cmake --build --preset linux --target spawn_bench >/dev/null
 spawn_bench="$PWD/build/linux/bench/spawn_bench"
 
 work="$(mktemp -d)"

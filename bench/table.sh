@@ -16,6 +16,7 @@ for preset in linux linux-release windows-x64-release windows-x86-release; do
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" >/dev/null
 done
+cmake --build --preset linux --target spawn_bench stub_jvm empty_program >/dev/null
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT

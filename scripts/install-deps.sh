@@ -1,17 +1,20 @@
 #!/usr/bin/env bash
 # Installs what building and testing the launcher needs on Debian, skipping
 # what is already there. Run as root (or through sudo).
+#   install-deps.sh          everything the tests of every target need
+#   install-deps.sh sample   only what the Linux launcher and the sample need
 set -euo pipefail
-packages=(
-  cmake ninja-build g++ python3 git
-  googletest libgtest-dev
-  openjdk-17-jdk-headless
-  g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
-  g++-mingw-w64-x86-64-win32 g++-mingw-w64-i686-win32
-  binutils-mingw-w64-x86-64 binutils-mingw-w64-i686
-  wine wine64 xvfb xdotool
-  clang-format clang-tidy clang libclang-rt-14-dev locales
-)
+packages=(cmake ninja-build g++ python3 openjdk-17-jdk-headless)
+if [ "${1:-}" != sample ]; then
+  packages+=(
+    git googletest libgtest-dev
+    g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
+    g++-mingw-w64-x86-64-win32 g++-mingw-w64-i686-win32
+    binutils-mingw-w64-x86-64 binutils-mingw-w64-i686
+    wine wine64 xvfb xdotool
+    clang-format clang-tidy clang libclang-rt-14-dev locales
+  )
+fi
 missing=()
 for package in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
@@ -23,6 +26,10 @@ if [ "${#missing[@]}" -gt 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -q
   apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+if [ "${1:-}" = sample ]; then
+  exit 0
 fi
 
 # The German and Spanish locales (and a legacy Latin-1 one), so that wine's

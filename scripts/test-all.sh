@@ -1,21 +1,162 @@
 #!/usr/bin/env bash
 # Sets everything up and runs every test on every target: Linux (plain and
 # with sanitizers), Windows x86_64 under wine64, and the Windows i686 image,
-# then the start-to-end tests and image checks on the executables to ship,
-# and a few seconds of each fuzz target.
-set -euo pipefail
-cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
+# then the start-to-end tests and image checks on the executables to ship, a
+# few seconds of each fuzz target, and clang-format and clang-tidy.
+#
+# The presets are built one after another, each with every core, and the
+# tests of a built preset run in the background while the next one builds:
+# most of a test's time is spent waiting for a VM, wine or a timer, not
+# computing. A failing preset does not stop the others; the table at the end
+# says how each went, and the script fails when any did.
+#   scripts/test-all.sh [PRESET...]     (default: every preset)
+set -uo pipefail
+cd "$(dirname "$0")/.." || exit 1
+root="$PWD"
+bash scripts/install-deps.sh || exit 1
 
-bash scripts/lint.sh format
+logs="$root/build/logs"
+mkdir -p "$logs"
+rm -f "$logs"/*.log "$logs"/*.result
+cores="$(nproc)"
+started=$(date +%s)
 
-for preset in linux linux-sanitize windows-x64 windows-x86 \
-  linux-release windows-x64-release windows-x86-release fuzz; do
-  echo "=== $preset"
-  cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset"
-  ctest --preset "$preset"
+# Tests of one preset that may run side by side (tests that share a wine
+# prefix's registry or services take turns through their resource locks).
+test_jobs=$((cores * 2))
+
+# Every Windows preset copies one booted wine prefix instead of booting its
+# own; the first start of a prefix is the slowest wine call there is.
+export LAUNCHER_WINE_TEMPLATE="$root/build/wine-template"
+
+all_presets=(linux windows-x64 linux-sanitize fuzz linux-release windows-x64-release
+  windows-x86 windows-x86-release)
+presets=("${@:-${all_presets[@]}}")
+
+# What each preset builds: the i686 executables cannot run here, so only the
+# launcher is built for their image checks; its sources are the ones that
+# matter for a 32-bit build.
+targets_of() {
+  case "$1" in
+    windows-x86 | windows-x86-release) echo "--target launcher" ;;
+    *) echo "" ;;
+  esac
+}
+
+seconds_since() { echo $(($(date +%s) - $1)); }
+
+# One line per step: outcome, seconds, and for tests "<passed> <failed>".
+record() { # preset step outcome seconds [counts]
+  printf '%s %s %s\n' "$3" "$4" "${5:-}" >"$logs/$1.$2.result"
+}
+
+build() {
+  local preset="$1" begin
+  begin=$(date +%s)
+  echo "=== $preset: building"
+  # shellcheck disable=SC2046
+  if cmake --preset "$preset" >"$logs/$preset.build.log" 2>&1 &&
+    cmake --build --preset "$preset" $(targets_of "$preset") >>"$logs/$preset.build.log" 2>&1; then
+    record "$preset" build passed "$(seconds_since "$begin")"
+    return 0
+  fi
+  record "$preset" build FAILED "$(seconds_since "$begin")"
+  tail -n 40 "$logs/$preset.build.log"
+  return 1
+}
+
+run_tests() {
+  local preset="$1" begin
+  begin=$(date +%s)
+  if ctest --preset "$preset" -j "$test_jobs" >"$logs/$preset.test.log" 2>&1; then
+    record "$preset" test passed "$(seconds_since "$begin")" "$(summary "$preset")"
+  else
+    record "$preset" test FAILED "$(seconds_since "$begin")" "$(summary "$preset")"
+  fi
+}
+
+# "<passed> <failed>" of a preset's tests, from ctest's closing line.
+summary() {
+  sed -nE 's/^[0-9]+% tests passed, ([0-9]+) tests? failed out of ([0-9]+).*/\2 \1/p' \
+    "$logs/$1.test.log" | tail -n 1 | awk '{ print $1 - $2, $2 }'
+}
+
+boot_wine_template() {
+  rm -rf "$LAUNCHER_WINE_TEMPLATE"
+  bash tests/wine/wine-prefix.sh boot "$LAUNCHER_WINE_TEMPLATE" >"$logs/wine-template.log" 2>&1
+}
+
+format_begin=$(date +%s)
+if bash scripts/lint.sh format >"$logs/clang-format.log" 2>&1; then
+  record clang-format check passed "$(seconds_since "$format_begin")"
+else
+  record clang-format check FAILED "$(seconds_since "$format_begin")"
+  cat "$logs/clang-format.log"
+fi
+
+wine_boot=""
+if [[ " ${presets[*]} " == *" windows-x64"* ]]; then
+  boot_wine_template &
+  wine_boot=$!
+fi
+
+for preset in "${presets[@]}"; do
+  if build "$preset"; then
+    # The Windows presets need the booted prefix before their first test.
+    if [[ "$preset" == windows-x64* ]] && [ -n "$wine_boot" ]; then
+      wait "$wine_boot"
+      wine_boot=""
+    fi
+    echo "=== $preset: testing in the background"
+    run_tests "$preset" &
+  fi
 done
 
-bash scripts/lint.sh tidy
+# clang-tidy reads the Linux build's compile commands; it runs once every
+# preset is built, beside the tests still running.
+if [ -f build/linux/compile_commands.json ]; then
+  tidy_begin=$(date +%s)
+  if bash scripts/lint.sh tidy >"$logs/clang-tidy.log" 2>&1; then
+    record clang-tidy check passed "$(seconds_since "$tidy_begin")"
+  else
+    record clang-tidy check FAILED "$(seconds_since "$tidy_begin")"
+  fi
+fi
+
+wait
+
+echo
+printf '%-22s %-6s %-7s %6s  %s\n' "preset" "step" "result" "time" "tests passed/failed"
+failed=0
+passed_tests=0
+failed_tests=0
+for file in "$logs"/*.result; do
+  name="$(basename "$file" .result)"
+  read -r outcome time passed failing <"$file"
+  printf '%-22s %-6s %-7s %5ss  %s\n' "${name%.*}" "${name##*.}" "$outcome" "$time" \
+    "${passed:+$passed/$failing}"
+  passed_tests=$((passed_tests + ${passed:-0}))
+  failed_tests=$((failed_tests + ${failing:-0}))
+  if [ "$outcome" != passed ]; then
+    failed=1
+  fi
+done
+for preset in "${presets[@]}"; do
+  if [ ! -f "$logs/$preset.build.result" ] || grep -q FAILED "$logs/$preset".*.result; then
+    echo
+    echo "=== $preset: what failed"
+    [ -f "$logs/$preset.test.log" ] && grep -E -A 40 '(Failed|\*\*\*Timeout|\*\*\*Exception)' \
+      "$logs/$preset.test.log" | head -n 200
+  fi
+done
+if grep -q FAILED "$logs"/clang-tidy.check.result 2>/dev/null; then
+  echo "=== clang-tidy"
+  head -n 100 "$logs/clang-tidy.log"
+fi
+echo "Total: $(seconds_since "$started") s; logs in build/logs/."
+echo "tests: $passed_tests passed, $failed_tests failed"
+if [ "$failed" -ne 0 ]; then
+  echo "Some presets or checks failed."
+  exit 1
+fi
 echo "All tests passed on every target."

@@ -58,10 +58,15 @@ bool getConfigFilePath(std::string& path) {
 }
 
 std::string getPerUserConfigPath(const LauncherContext& context, bool createFolders) {
-  std::string modulePath;
-  if (!getModulePath(modulePath)) {
+  std::string modulePath = context.settings.executablePath;
+  if (modulePath.empty() && !getModulePath(modulePath)) {
     return {};
   }
+  return perUserConfigPath(modulePath, context.productName, context.productCode, createFolders);
+}
+
+std::string perUserConfigPath(const std::string& executablePath, const std::string& productName,
+                              const std::string& productCode, bool createFolders) {
   // Without a base folder the path would start at the root of the file
   // system (or of the current drive), where other users may write a
   // "JRE Path" that this user's launcher would then load: there is no
@@ -71,14 +76,14 @@ std::string getPerUserConfigPath(const LauncherContext& context, bool createFold
     return {};
   }
   const char separator = platform::kDirSeparator;
-  const std::string folder = base + separator + folderName(context.productName) + separator +
-                             folderName(context.productCode);
+  const std::string folder = base + separator + folderName(productName) + separator +
+                             folderName(productCode);
   // The folders are the user's own, whatever the umask; whether they pass
   // the trust rule is asked again by the write that follows.
   if (createFolders) {
     platform::makeTrustedFolder(base, folder);
   }
-  return folder + separator + perUserFileName(modulePath);
+  return folder + separator + perUserFileName(executablePath);
 }
 
 bool writeJrePath(const std::string& path, const std::string& runtimeFolder, bool perUser) {
@@ -115,17 +120,6 @@ bool writeJrePath(const std::string& path, const std::string& runtimeFolder, boo
 }
 
 bool isNtPlatform() { return platform::isNtPlatform(); }
-
-platform::ProfileFile* openConfigFile(LauncherContext& context) {
-  if (!context.configFile) {
-    std::string path;
-    if (!getConfigFilePath(path)) {
-      return nullptr;
-    }
-    context.configFile = std::make_unique<platform::ProfileFile>(path);
-  }
-  return context.configFile.get();
-}
 
 namespace {
 

@@ -12,7 +12,8 @@ namespace launcher {
 
 struct LauncherContext;
 
-// The executable's full path; prints message 202 with 208 on failure.
+// The executable's full path; prints MessageId::ModulePathFailed on failure.
+// A start asks once (readStartSettings) and keeps it in its settings.
 bool getModulePath(std::string& path);
 
 // The launcher configuration file beside the executable; false (silently)
@@ -34,6 +35,10 @@ std::string getPerUserConfigPath(const LauncherContext& context, bool createFold
 // could not be remembered; the file is then as it was.
 bool writeJrePath(const std::string& path, const std::string& runtimeFolder, bool perUser);
 
+// The same from the executable's path and the two product values as read.
+std::string perUserConfigPath(const std::string& executablePath, const std::string& productName,
+                              const std::string& productCode, bool createFolders);
+
 bool isNtPlatform();
 
 // `name` without the nine characters that no folder name may hold
@@ -44,11 +49,6 @@ std::string withoutFolderNameCharacters(const std::string& name);
 std::string readSetting(const std::string& filePath, const std::string& section,
                         const std::string& key);
 std::string readSetting(const std::string& filePath, const ConfigKey& key);
-
-// The launcher configuration file of this start, opened on first use and
-// kept in the context; null (silently) when the executable path yields no
-// configuration file path.
-platform::ProfileFile* openConfigFile(LauncherContext& context);
 
 // The same from a file that stays open for further reads.
 std::string readSetting(platform::ProfileFile& file, const ConfigKey& key);

@@ -1,9 +1,13 @@
 #include "config/configuration.h"
 
+#include <string_view>
+
 #include "config/config_file.h"
 #include "core/launcher_context.h"
 #include "core/messages.h"
 #include "core/trace.h"
+#include "platform/paths.h"
+#include "platform/profile.h"
 #include "platform/text.h"
 
 namespace launcher {
@@ -54,21 +58,22 @@ void readVmProvider(LauncherContext& context, const std::string& value) {
 // copy names a library the launcher loads, so one that another user could
 // have written is not read at all: the start goes on as if it were absent,
 // and the user learns why.
-std::string readJrePath(const LauncherContext& context, platform::ProfileFile& configFile) {
-  if (isNtPlatform() && !context.serviceMode) {
-    const std::string perUserPath = getPerUserConfigPath(context, false);
+void readJrePath(Settings& settings, platform::ProfileFile& configFile) {
+  settings.jrePathFile.clear();
+  settings.refusedJrePathFile.clear();
+  if (isNtPlatform() && !settings.serviceMode) {
+    const std::string perUserPath = perUserConfigPath(settings.executablePath, settings.productName,
+                                                      settings.productCode, false);
     const platform::TrustVerdict verdict =
         perUserPath.empty() ? platform::TrustVerdict{} : checkPerUserConfig(perUserPath);
     switch (verdict.trust) {
       case platform::Trust::Trusted:
-        trace(context.traceDecisions,
-              [&] { return "JRE Path comes from the per-user configuration file " + perUserPath; });
-        return readSetting(perUserPath, keys::kJrePath);
+        settings.jrePathFile = perUserPath;
+        settings.jrePath = readSetting(perUserPath, keys::kJrePath);
+        return;
       case platform::Trust::Refused:
-        trace(context.traceDecisions, [&] {
-          return "the per-user configuration file " + perUserPath +
-                 " is not used: " + verdict.reason;
-        });
+        settings.refusedJrePathFile = perUserPath;
+        settings.jrePathRefusal = verdict.reason;
         printError(formatText(loadMessage(MessageId::PerUserConfigRefused), perUserPath.c_str(),
                               verdict.reason.c_str()));
         break;
@@ -76,7 +81,7 @@ std::string readJrePath(const LauncherContext& context, platform::ProfileFile& c
         break;
     }
   }
-  return readSetting(configFile, keys::kJrePath);
+  settings.jrePath = readSetting(configFile, keys::kJrePath);
 }
 
 void traceValue(const LauncherContext& context, const ConfigKey& key, const std::string& value) {
@@ -86,44 +91,102 @@ void traceValue(const LauncherContext& context, const ConfigKey& key, const std:
 
 }  // namespace
 
-bool readConfiguration(LauncherContext& context) {
-  platform::ProfileFile* file = openConfigFile(context);
-  if (file == nullptr) {
+bool isYes(const ConfigKey& key, const std::string& value) {
+  const bool exactSpelling = std::string_view(key.section) == keys::kSingleInstance.section &&
+                             std::string_view(key.name) == keys::kSingleInstance.name;
+  return exactSpelling ? value == "yes" : platform::equalsIgnoringCase(value, "Yes");
+}
+
+bool readStartSettings(LauncherContext& context) {
+  Settings& settings = context.settings;
+  if (!getModulePath(settings.executablePath) ||
+      !platform::configFilePathFor(settings.executablePath, settings.configPath)) {
     return false;
   }
-  const std::string& path = file->path();
+  platform::ProfileFile file(settings.configPath);
+  settings.applicationType = readSetting(file, keys::kApplicationType);
+  settings.serviceMode = settings.applicationType == "service";
+  settings.singleInstance = isYes(keys::kSingleInstance, readSetting(file, keys::kSingleInstance));
+  return true;
+}
+
+void readSettings(LauncherContext& context) {
+  Settings& settings = context.settings;
+  platform::ProfileFile file(settings.configPath);
+  const auto read = [&](const ConfigKey& key) { return readSetting(file, key); };
+  settings.minimumVersion = read(keys::kMinimumVersion);
+  settings.maximumVersion = read(keys::kMaximumVersion);
+  settings.preferredVersions = read(keys::kPreferredVersions);
+  settings.productCode = read(keys::kProductCode);
+  settings.productName = read(keys::kProductName);
+  readJrePath(settings, file);
+  settings.jvmType = read(keys::kJvmType);
+  settings.jvmSource = read(keys::kJvmSource);
+  settings.vmProvider = read(keys::kVmProvider);
+  settings.mainClass = read(keys::kMainClass);
+  settings.mainJar = read(keys::kMainJar);
+  settings.failureCheck = read(keys::kFailureCheck);
+  settings.overrideWorkingDir = read(keys::kOverrideWorkingDir);
+  settings.systemPath = read(keys::kSystemPath);
+  settings.libraryPath = read(keys::kLibraryPath);
+  settings.classPath = read(keys::kClassPath);
+  settings.vmParameters = read(keys::kVmParameters);
+  settings.outputFile = read(keys::kOutputFile);
+  settings.errorFile = read(keys::kErrorFile);
+  settings.arguments = read(keys::kArguments);
+  settings.classDataArchive = read(keys::kClassDataArchive);
+}
+
+bool readConfiguration(LauncherContext& context) {
+  const Settings& settings = context.settings;
+  const std::string& path = settings.configPath;
+  if (path.empty()) {
+    return false;
+  }
   trace(context.traceDecisions, [&] { return "configuration file: " + path; });
   if (!checkConfigFile(path)) {
     return false;
   }
-  // Every value read, as read, goes to the trace.
-  const auto setting = [&](const ConfigKey& key) {
-    std::string value = readSetting(*file, key);
+  readSettings(context);
+  // Every value, as read, goes to the trace.
+  const auto setting = [&](const ConfigKey& key, const std::string& value) -> const std::string& {
     traceValue(context, key, value);
     return value;
   };
-  context.minimumVersion =
-      readBound(setting(keys::kMinimumVersion), JavaVersion::openLowerBound(), 0);
-  context.maximumVersion = readBound(setting(keys::kMaximumVersion), JavaVersion::openUpperBound(),
-                                     JavaVersion::kOpenFiller);
-  context.serviceMode = setting(keys::kApplicationType) == "service";
-  context.preferredVersions = splitList(setting(keys::kPreferredVersions), ";");
-  context.productCode = setting(keys::kProductCode);
-  context.productName = setting(keys::kProductName);
-  context.configuredJrePath = readJrePath(context, *file);
-  traceValue(context, keys::kJrePath, context.configuredJrePath);
+  context.minimumVersion = readBound(setting(keys::kMinimumVersion, settings.minimumVersion),
+                                     JavaVersion::openLowerBound(), 0);
+  context.maximumVersion = readBound(setting(keys::kMaximumVersion, settings.maximumVersion),
+                                     JavaVersion::openUpperBound(), JavaVersion::kOpenFiller);
+  setting(keys::kApplicationType, settings.applicationType);
+  context.serviceMode = settings.serviceMode;
+  context.preferredVersions =
+      splitList(setting(keys::kPreferredVersions, settings.preferredVersions), ";");
+  context.productCode = setting(keys::kProductCode, settings.productCode);
+  context.productName = setting(keys::kProductName, settings.productName);
+  if (!settings.jrePathFile.empty()) {
+    trace(context.traceDecisions, [&] {
+      return "JRE Path comes from the per-user configuration file " + settings.jrePathFile;
+    });
+  }
+  if (!settings.refusedJrePathFile.empty()) {
+    trace(context.traceDecisions, [&] {
+      return "the per-user configuration file " + settings.refusedJrePathFile +
+             " is not used: " + settings.jrePathRefusal;
+    });
+  }
+  context.configuredJrePath = setting(keys::kJrePath, settings.jrePath);
 
-  const std::string jvmType = setting(keys::kJvmType);
+  const std::string& jvmType = setting(keys::kJvmType, settings.jvmType);
   context.jvmType = jvmType == "server"         ? JvmType::Server
                     : jvmType == "favor_server" ? JvmType::FavorServer
                                                 : JvmType::Default;
-  readJvmSource(context, setting(keys::kJvmSource));
-  readVmProvider(context, setting(keys::kVmProvider));
+  readJvmSource(context, setting(keys::kJvmSource, settings.jvmSource));
+  readVmProvider(context, setting(keys::kVmProvider, settings.vmProvider));
 
-  context.mainClass = setting(keys::kMainClass);
+  context.mainClass = setting(keys::kMainClass, settings.mainClass);
   // "Main Jar" came after the other keys: the trace names it only when it
   // is given, so that the trace of a configuration without it stays as it was.
-  context.mainJar = readSetting(*file, keys::kMainJar);
+  context.mainJar = settings.mainJar;
   if (!context.mainJar.empty()) {
     traceValue(context, keys::kMainJar, context.mainJar);
   }
@@ -133,11 +196,12 @@ bool readConfiguration(LauncherContext& context) {
   }
   platform::replaceSingleBytes(context.mainClass, '.', '/');
 
-  context.failureCheck = platform::equalsIgnoringCase(setting(keys::kFailureCheck), "Yes");
-  context.overrideWorkingDir =
-      platform::equalsIgnoringCase(setting(keys::kOverrideWorkingDir), "Yes");
-  context.systemPath = setting(keys::kSystemPath);
-  context.libraryPath = setting(keys::kLibraryPath);
+  context.failureCheck =
+      isYes(keys::kFailureCheck, setting(keys::kFailureCheck, settings.failureCheck));
+  context.overrideWorkingDir = isYes(
+      keys::kOverrideWorkingDir, setting(keys::kOverrideWorkingDir, settings.overrideWorkingDir));
+  context.systemPath = setting(keys::kSystemPath, settings.systemPath);
+  context.libraryPath = setting(keys::kLibraryPath, settings.libraryPath);
   return true;
 }
 

@@ -3,6 +3,7 @@
 #include "config/config_file.h"
 #include "config/configuration.h"
 #include "core/command_line.h"
+#include "core/messages.h"
 #include "core/service_state.h"
 #include "core/trace.h"
 #include "instance/service.h"
@@ -10,8 +11,8 @@
 #include "jvm/class_data_archive.h"
 #include "jvm/java_thread.h"
 #include "jvm/java_vm.h"
-#include "jvm/program_command.h"
 #include "jvm/vm_options.h"
+#include "platform/environment.h"
 #include "platform/paths.h"
 #include "platform/process.h"
 #include "platform/profile.h"
@@ -22,30 +23,56 @@ namespace launcher {
 
 ServiceState* serviceState = nullptr;
 
-LauncherContext::~LauncherContext() {
-  // The VM goes first: destroying it waits for the Java program's threads,
-  // which may still be served by the single-instance listener. Threads that
-  // waited for a VM that never came are let go here at the latest.
-  const bool vmRan = javaVm != nullptr;
-  destroyJavaVm(*this);
-  // The VM writes a new class-data archive while it is destroyed.
-  finishClassDataArchive(*this, vmRan);
-  javaVmAccess.close();
-  if (singleInstance) {
-    tearDownSingleInstance(*this);
+void LauncherContext::destroyVm(LauncherContext& context) {
+  context.vmRan_ = context.javaVm != nullptr;
+  destroyJavaVm(context);
+}
+
+void LauncherContext::concludeClassDataArchive(LauncherContext& context) {
+  finishClassDataArchive(context, context.vmRan_);
+}
+
+void LauncherContext::closeVmAccess(LauncherContext& context) { context.javaVmAccess.close(); }
+
+void LauncherContext::endSingleInstance(LauncherContext& context) {
+  if (context.singleInstance) {
+    tearDownSingleInstance(context);
   }
 }
+
+namespace {
+
+// Closes the VM access when the run step ends without a VM, whichever way
+// it ends, so that threads waiting for the VM are let go at once.
+class AccessCloserUnlessOpen {
+public:
+  explicit AccessCloserUnlessOpen(JavaVmAccess& access) : access_(access) {}
+  ~AccessCloserUnlessOpen() {
+    if (!access_.isOpen()) {
+      access_.close();
+    }
+  }
+  AccessCloserUnlessOpen(const AccessCloserUnlessOpen&) = delete;
+  AccessCloserUnlessOpen& operator=(const AccessCloserUnlessOpen&) = delete;
+  AccessCloserUnlessOpen(AccessCloserUnlessOpen&&) = delete;
+  AccessCloserUnlessOpen& operator=(AccessCloserUnlessOpen&&) = delete;
+
+private:
+  JavaVmAccess& access_;
+};
+
+}  // namespace
 
 bool LauncherContext::initialize() {
   traceDecisions = traceRequested();
   fillArguments(*this);
-  if (!setUpSingleInstance(*this)) {
+  if (!readStartSettings(*this) || !setUpSingleInstance(*this)) {
     return false;
   }
   if (singleInstance && !isFirstInstance) {
     return true;
   }
-  publishLauncherHome();
+  publishLauncherHome(settings.executablePath);
   if (!readConfiguration(*this)) {
     return false;
   }
@@ -58,9 +85,8 @@ bool LauncherContext::initialize() {
 // Relative paths in the configuration and in the runtime search resolve
 // against the executable's folder from here on.
 void LauncherContext::applyWorkingDirectoryOverride() {
-  std::string modulePath;
   std::string folder;
-  if (getModulePath(modulePath) && platform::parentFolder(modulePath, folder)) {
+  if (platform::parentFolder(settings.executablePath, folder)) {
     platform::setCurrentDirectory(folder);
   }
 }
@@ -76,17 +102,25 @@ bool LauncherContext::askForRuntime() {
     return false;
   }
   jvmLibraryPath = dialog.chosenJvmLibrary();
-  std::string configPath;
-  if (getConfigFilePath(configPath)) {
-    const bool perUser = isNtPlatform() && !serviceMode;
-    const std::string target = perUser ? getPerUserConfigPath(*this, true) : configPath;
+  const bool perUser = isNtPlatform() && !serviceMode;
+  const std::string target = perUser ? getPerUserConfigPath(*this, true) : settings.configPath;
+  // "JRE Path" is read with its %NAME% references expanded, and the
+  // configuration file has no way to say a plain "%": a folder whose name
+  // would expand is used for this start only, or the next start would
+  // take another folder. (The folder ends in a separator and starts with
+  // one or a drive, so the reader's trimming never touches it.)
+  const std::string& chosen = dialog.chosenFolder();
+  std::string readBack = chosen;
+  platform::expandEnvironment(readBack);
+  if (readBack != chosen) {
+    printNote(formatText(loadMessage(MessageId::FolderNotRemembered), chosen.c_str(),
+                         readBack.c_str()));
+  } else if (!target.empty()) {
     // Without a per-user folder nothing is remembered: the launcher's own
     // file is shared by every user of the machine.
-    if (!target.empty()) {
-      writeJrePath(target, dialog.chosenFolder(), perUser);
-      if (configFile) {
-        configFile->forget();
-      }
+    if (writeJrePath(target, chosen, perUser)) {
+      settings.jrePath = chosen;
+      settings.jrePathFile = target == settings.configPath ? std::string() : target;
     }
   }
   return true;
@@ -96,25 +130,13 @@ int LauncherContext::run() {
   if (singleInstance && !isFirstInstance) {
     return waitForFirstInstance(*this);
   }
-  prepareEnvironment(*this);
-  if (!loadJvmLibrary(*this)) {
-    javaVmAccess.close();
-    return -1;
-  }
-  if (!buildVmOptions(*this)) {
-    javaVmAccess.close();
-    return -1;
-  }
-  // The archive's name is made of the options so far: the properties that
-  // name the program hold its arguments, which differ from start to start.
-  prepareClassDataArchive(*this);
-  prependFixedArguments(*this);
-  addProgramCommand(*this);
-  const int exitCode = runJavaThread(*this);
   // A run that never reached main has no VM for other threads to call.
-  if (!javaVmAccess.isOpen()) {
-    javaVmAccess.close();
+  const AccessCloserUnlessOpen accessCloser(javaVmAccess);
+  prepareEnvironment(*this);
+  if (!loadJvmLibrary(*this) || !buildVmOptionList(*this)) {
+    return -1;
   }
+  const int exitCode = runJavaThread(*this);
   return exitCode == 0 ? 0 : -1;
 }
 

@@ -1,20 +1,19 @@
 // The launcher's state for one run: owned by main, filled by the start-up
-// sequence, used by the run step, and torn down by its destructor.
+// sequence, used by the run step, and torn down by the owners at its end.
 //
 //   LauncherContext context;
 //   int result = context.initialize() ? context.run() : -1;
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "config/settings.h"
 #include "core/jvm_type.h"
 #include "instance/instance_link.h"
 #include "jvm/archive_plan.h"
 #include "jvm/java_vm_access.h"
-#include "platform/profile.h"
 #include "platform/shared_memory.h"
 #include "platform/thread.h"
 #include "runtime/java_version.h"
@@ -30,7 +29,7 @@ struct SingleInstanceBlock;
 
 struct LauncherContext {
   LauncherContext() = default;
-  ~LauncherContext();
+  ~LauncherContext() = default;
   LauncherContext(const LauncherContext&) = delete;
   LauncherContext& operator=(const LauncherContext&) = delete;
   LauncherContext(LauncherContext&&) = delete;
@@ -44,6 +43,9 @@ struct LauncherContext {
   // a failure, or a first instance's answer in a second instance.
   int run();
 
+  // The configuration of this start, read once; the fields below that
+  // hold configured values are set from it.
+  Settings settings;
   JvmType jvmType = JvmType::Default;
   std::string jvmLibraryPath;
   JavaVM_* javaVm = nullptr;
@@ -91,17 +93,53 @@ struct LauncherContext {
   bool traceDecisions = false;
   // How threads other than the Java thread reach the VM.
   JavaVmAccess javaVmAccess;
-  // The launcher configuration file, read once for every value of a start.
-  std::unique_ptr<platform::ProfileFile> configFile;
   // The version under which the registered runtime search found the chosen
   // runtime; empty when another source gave it.
   std::string registeredVersion;
   // What this start does with the class-data archive.
   ClassDataArchivePlan classDataArchive;
+  // One step of the teardown, taken when its owner goes. The owners below
+  // are declared in the reverse of their teardown order, after everything
+  // they let go of, so that every way out of a start, early or late, tears
+  // down alike:
+  //   1. the VM: destroying it waits for the Java program's threads, which
+  //      may still be served by the single-instance listener;
+  //   2. the class-data archive, which the VM writes while it is destroyed;
+  //   3. the VM access: threads that waited for a VM that never came are
+  //      let go here at the latest;
+  //   4. single-instance mode: the listener and its request workers, the
+  //      link and the shared block.
+  class TeardownStep {
+  public:
+    using Step = void (*)(LauncherContext& context);
+    TeardownStep(LauncherContext& context, Step step) : context_(context), step_(step) {}
+    ~TeardownStep() { step_(context_); }
+    TeardownStep(const TeardownStep&) = delete;
+    TeardownStep& operator=(const TeardownStep&) = delete;
+    TeardownStep(TeardownStep&&) = delete;
+    TeardownStep& operator=(TeardownStep&&) = delete;
+
+  private:
+    LauncherContext& context_;
+    Step step_;
+  };
 
 private:
   bool askForRuntime();
   void applyWorkingDirectoryOverride();
+
+  static void endSingleInstance(LauncherContext& context);
+  static void closeVmAccess(LauncherContext& context);
+  static void concludeClassDataArchive(LauncherContext& context);
+  static void destroyVm(LauncherContext& context);
+
+  // Set when the VM is destroyed: whether one was created.
+  bool vmRan_ = false;
+
+  TeardownStep singleInstanceEnd_{*this, endSingleInstance};
+  TeardownStep vmAccessEnd_{*this, closeVmAccess};
+  TeardownStep classDataArchiveEnd_{*this, concludeClassDataArchive};
+  TeardownStep vmEnd_{*this, destroyVm};
 };
 
 }  // namespace launcher

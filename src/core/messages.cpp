@@ -5,6 +5,7 @@
 
 #include "platform/console.h"
 #include "platform/message_text.h"
+#include "platform/system_error.h"
 
 namespace launcher {
 
@@ -64,6 +65,10 @@ std::string formatText(const std::string& format, const char* first, const char*
   return fill(format, {{first, 0}, {second, 0}});
 }
 
+std::string formatText(const std::string& format, int first, int second) {
+  return fill(format, {{nullptr, first}, {nullptr, second}});
+}
+
 void printError(const std::string& text) {
   // One write per frame keeps frames whole when several threads report.
   platform::writeText(platform::StandardStream::Output, "Error: " + text + " \n");
@@ -76,7 +81,7 @@ void printNote(const std::string& text) {
 }
 
 void printSystemError(MessageId reason, const platform::SystemError& error) {
-  if (error.detail.empty()) {
+  if (platform::systemErrorWording() == platform::SystemErrorWording::Code) {
     printError(formatText(loadMessage(MessageId::WindowsException), loadMessage(reason).c_str(),
                           error.code));
   } else {

@@ -22,6 +22,7 @@ std::string loadMessage(MessageId id);
 std::string formatText(const std::string& format, const char* argument);
 std::string formatText(const std::string& format, const char* argument, int number);
 std::string formatText(const std::string& format, const char* first, const char* second);
+std::string formatText(const std::string& format, int first, int second);
 
 // Writes "Error: <text> \n"; the text is not interpreted as a format.
 void printError(const std::string& text);
@@ -30,9 +31,10 @@ void printError(const std::string& text);
 // the java command's note that it took options from the environment.
 void printNote(const std::string& text);
 
-// A failed system call: message 202 with `reason` and the system's error
-// code where the system says no more (Windows), or `reason` and the
-// system's own words where it has them (Linux: the C library's or the
+// A failed system call, as the platform words its errors
+// (platform::systemErrorWording): MessageId::WindowsException with `reason`
+// and the system's error code (Windows), or MessageId::SystemErrorText with
+// `reason` and the system's own words (Linux: the C library's or the
 // dynamic loader's text, which says more than an error number).
 void printSystemError(MessageId reason, const platform::SystemError& error);
 

@@ -47,17 +47,15 @@ void startStopThread(ServiceState& state) {
 }
 
 // Why a service without a runtime does not run, and where to fix it.
-std::string missingRuntimeText() {
-  std::string configPath;
-  getConfigFilePath(configPath);
-  return formatText(loadMessage(MessageId::ServiceNoRuntime), configPath.c_str());
+std::string missingRuntimeText(const LauncherContext& context) {
+  return formatText(loadMessage(MessageId::ServiceNoRuntime), context.settings.configPath.c_str());
 }
 
 // The runtime search found nothing and no dialog could be shown: the
 // service stops at once with an exit code that says so, which the service
 // manager records.
 void reportMissingRuntime(ServiceState& state) {
-  service_control::recordFailure(state, missingRuntimeText());
+  service_control::recordFailure(state, missingRuntimeText(*state.context));
   changeStatus(state, [](ServiceStatus& status) {
     status = ServiceStatus{};
     status.serviceType = service::kWin32OwnProcess;
@@ -101,7 +99,7 @@ bool refuseMissingRuntimeInService(LauncherContext& context) {
   if (!context.serviceMode) {
     return false;
   }
-  printError(missingRuntimeText());
+  printError(missingRuntimeText(context));
   return true;
 }
 
@@ -122,6 +120,9 @@ void runServiceMain(ServiceState& state, const std::vector<std::string>& startAr
     }
   });
   if (!reported) {
+    // The program never runs: a stop thread that a later control starts
+    // must not wait for it.
+    context.javaVmAccess.close();
     return;
   }
   // The first start argument is the service's name as the manager knows it.
@@ -140,13 +141,18 @@ void runServiceMain(ServiceState& state, const std::vector<std::string>& startAr
 
 void handleServiceControl(ServiceState& state, std::uint32_t control) {
   if (control == service::kControlStop || control == service::kControlShutdown) {
-    const bool reported = changeStatus(state, [](ServiceStatus& status) {
+    // The Windows manager sends a stopping service no further stop, but a
+    // burst of signals on Linux is one stop control per signal: the
+    // program's stop() is asked once, by the control that began the stop.
+    bool firstStop = false;
+    const bool reported = changeStatus(state, [&firstStop](ServiceStatus& status) {
+      firstStop = status.currentState != service::kStopPending;
       status.win32ExitCode = 0;
       status.currentState = service::kStopPending;
       status.checkPoint = 0;
       status.waitHint = service::kStopWaitHint;
     });
-    if (reported) {
+    if (reported && firstStop) {
       startStopThread(state);
     }
     return;

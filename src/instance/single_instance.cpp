@@ -1,12 +1,14 @@
 #include "instance/single_instance.h"
 
+#include <algorithm>
 #include <atomic>
+#include <climits>
 #include <cstring>
 #include <memory>
 #include <utility>
 
-#include "config/config_file.h"
 #include "core/launcher_context.h"
+#include "core/messages.h"
 #include "instance/instance_link.h"
 #include "instance/single_instance_block.h"
 #include "jvm/secondary_main.h"
@@ -102,11 +104,23 @@ bool startListener(LauncherContext& context) {
 
 }  // namespace
 
+// Windows object names cannot hold a backslash, so each one becomes an
+// underscore. Alone that would give C:\a_b\tool.exe and C:\a\b\tool.exe
+// one name, and the second program would hand its arguments to the first:
+// an underscore of the path itself is written "_|" and a "|" "||", which no
+// backslash can produce. Paths with neither keep their plain name.
 std::string instanceName(const std::string& modulePath) {
-  std::string name = modulePath;
-  for (char& c : name) {
+  std::string name;
+  name.reserve(modulePath.size());
+  for (const char c : modulePath) {
     if (c == '\\') {
-      c = '_';
+      name += '_';
+    } else if (c == '_') {
+      name += "_|";
+    } else if (c == '|') {
+      name += "||";
+    } else {
+      name += c;
     }
   }
   return name;
@@ -153,21 +167,13 @@ std::vector<std::string> readArgumentArea(const char (&area)[kArgumentAreaSize])
 bool setUpSingleInstance(LauncherContext& context) {
   context.singleInstance = false;
   context.isFirstInstance = false;
-  std::string configPath;
-  if (!getConfigFilePath(configPath)) {
-    return false;
-  }
+  const Settings& settings = context.settings;
   // A service never takes part, whatever "Single Instance" says.
-  if (readSetting(configPath, keys::kApplicationType) == "service" ||
-      readSetting(configPath, keys::kSingleInstance) != "yes") {
+  if (settings.serviceMode || !settings.singleInstance) {
     return true;
   }
-  std::string modulePath;
-  if (!getModulePath(modulePath)) {
-    return false;
-  }
   InstanceLink& link = context.instanceLink;
-  const InstanceRole role = link.open(context, instanceName(modulePath));
+  const InstanceRole role = link.open(context, instanceName(settings.executablePath));
   context.sharedBlock = static_cast<SingleInstanceBlock*>(context.mappingHandle.view());
   switch (role) {
     case InstanceRole::Off:
@@ -181,6 +187,7 @@ bool setUpSingleInstance(LauncherContext& context) {
     case InstanceRole::Unreachable:
       link.endSetUp();
       context.singleInstance = true;
+      printError(loadMessage(MessageId::FirstInstanceUnreachable));
       return false;
     case InstanceRole::Second:
       break;
@@ -190,6 +197,10 @@ bool setUpSingleInstance(LauncherContext& context) {
   // Arguments that do not fit end the start before the first instance is
   // bothered at all.
   if (!argumentsFit(context.arguments)) {
+    printError(
+        formatText(loadMessage(MessageId::ArgumentsTooLong),
+                   static_cast<int>(std::min<std::size_t>(encodedSize(context.arguments), INT_MAX)),
+                   static_cast<int>(kArgumentAreaSize)));
     return false;
   }
   if (!link.waitForTurn()) {

@@ -30,7 +30,8 @@ int waitForFirstInstance(LauncherContext& context);
 void tearDownSingleInstance(LauncherContext& context);
 
 // The name that the objects of one executable's instances share: its full
-// path with every backslash byte turned into an underscore.
+// path with every backslash byte turned into an underscore, and written so
+// that distinct paths give distinct names.
 std::string instanceName(const std::string& modulePath);
 
 }  // namespace launcher

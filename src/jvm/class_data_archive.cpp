@@ -6,10 +6,8 @@
 #include <cstdint>
 
 #include "config/config_file.h"
-#include "config/keys.h"
 #include "core/launcher_context.h"
 #include "core/trace.h"
-#include "jvm/class_path.h"
 #include "jvm/vm_options.h"
 #include "platform/cache_files.h"
 #include "platform/environment.h"
@@ -101,9 +99,8 @@ std::string joinPath(const std::string& folder, const std::string& name) {
 }
 
 // The executable's file name without its extension.
-std::string executableName() {
-  std::string modulePath;
-  if (!getModulePath(modulePath)) {
+std::string executableName(const std::string& modulePath) {
+  if (modulePath.empty()) {
     return "launcher";
   }
   std::string name = modulePath.substr(platform::upToLastSeparator(modulePath).size());
@@ -251,14 +248,13 @@ struct Findings {
 
 class Decision {
 public:
-  explicit Decision(LauncherContext& context)
-      : context_(context), plan_(context.classDataArchive) {}
+  Decision(ClassDataArchivePlan& plan, const ArchiveStart& start,
+           const std::vector<std::string>* classPathEntries, std::vector<std::string>& options)
+      : start_(start), classPathEntries_(classPathEntries), options_(options), plan_(plan) {}
 
   void run() {
-    plan_.trace = context_.traceDecisions;
-    platform::ProfileFile* configFile = openConfigFile(context_);
-    const std::string value =
-        configFile == nullptr ? std::string() : readSetting(*configFile, keys::kClassDataArchive);
+    plan_.trace = start_.trace;
+    const std::string& value = start_.setting;
     // A configuration that does not ask for the archive sees no change at
     // all, not even in the trace.
     if (value.empty()) {
@@ -279,24 +275,17 @@ public:
   }
 
 private:
-  // The class path the VM gets: of several options, the last one counts.
   bool readClassPath(Findings& findings) const {
-    const std::string* classPath = nullptr;
-    for (const std::string& option : context_.vmOptions) {
-      if (option.starts_with(kClassPathOption)) {
-        classPath = &option;
-      }
-    }
-    if (classPath == nullptr) {
+    if (classPathEntries_ == nullptr) {
       note(plan_, [&] { return "no class path: off"; });
       return false;
     }
-    findings.entries = classPathEntries(classPath->substr(kClassPathOption.size()));
+    findings.entries = *classPathEntries_;
     return true;
   }
 
   bool acceptsOptions() const {
-    const std::string option = sharingOption(context_.vmOptions);
+    const std::string option = sharingOption(options_);
     if (!option.empty()) {
       note(plan_, [&] {
         return "the VM parameter " + option + " manages class data sharing itself: off";
@@ -309,7 +298,7 @@ private:
   // The runtime's version from its release file, else the version under
   // which the runtime search found it.
   bool readRuntime(Findings& findings) const {
-    findings.home = removeTrailingComponents(context_.jvmLibraryPath, 3);
+    findings.home = runtimeHomeOf(start_.jvmLibraryPath);
     std::string release;
     constexpr std::size_t kLongestRelease = std::size_t{64} * 1024;
     if (platform::readFileStart(joinPath(findings.home, "release"), release, kLongestRelease)) {
@@ -317,7 +306,7 @@ private:
     }
     std::string source = "its release file";
     if (findings.version.empty()) {
-      findings.version = context_.registeredVersion;
+      findings.version = start_.registeredVersion;
       source = "its registration";
     }
     const int feature = featureRelease(findings.version);
@@ -369,13 +358,12 @@ private:
       note(plan_, [&] { return "no per-user cache folder: off"; });
       return false;
     }
-    std::string productName = withoutFolderNameCharacters(context_.productName);
+    std::string productName = withoutFolderNameCharacters(start_.productName);
     if (productName.empty()) {
-      productName = executableName();
+      productName = executableName(start_.executablePath);
     }
     std::string folder = base;
-    for (const std::string& name :
-         {productName, withoutFolderNameCharacters(context_.productCode)}) {
+    for (const std::string& name : {productName, withoutFolderNameCharacters(start_.productCode)}) {
       if (!name.empty() && name != "." && name != "..") {
         folder = joinPath(folder, name);
       }
@@ -391,8 +379,7 @@ private:
   }
 
   void nameArchive(const Findings& findings) {
-    std::string modulePath;
-    getModulePath(modulePath);
+    const std::string& modulePath = start_.executablePath;
     const std::string folderOfStart =
         findings.relativeEntry ? platform::currentDirectory() : std::string();
     // One executable on one runtime (started from one folder, when the class
@@ -407,20 +394,20 @@ private:
     // holds.
     const std::string home = findings.home + platform::kDirSeparator;
     std::string content =
-        std::string(findings.kind->name) + '\n' + findings.version + '\n' + context_.mainClass +
-        '\n' + context_.jvmLibraryPath + ' ' +
-        stampText(platform::fileStamp(context_.jvmLibraryPath)) + '\n' +
-        stampText(platform::fileStamp(home + "lib" + platform::kDirSeparator + "modules")) + '\n';
+        std::string(findings.kind->name) + '\n' + findings.version + '\n' + start_.mainClass +
+        '\n' + start_.jvmLibraryPath + ' ' + stampText(platform::fileStamp(start_.jvmLibraryPath)) +
+        '\n' + stampText(platform::fileStamp(home + "lib" + platform::kDirSeparator + "modules")) +
+        '\n';
     for (const std::string& entry : findings.entries) {
       content += entry + ' ' + stampText(platform::fileStamp(entry)) + '\n';
     }
-    for (const std::string& option : context_.vmOptions) {
+    for (const std::string& option : options_) {
       if (!option.starts_with(kClassPathOption) && !option.starts_with(kLibraryPathOption)) {
         content += option + '\n';
       }
     }
     plan_.folder = findings.folder;
-    plan_.slotPrefix = namePart(executableName()) + "-" + slot + "-";
+    plan_.slotPrefix = namePart(executableName(modulePath)) + "-" + slot + "-";
     plan_.stem =
         plan_.slotPrefix + namePart(findings.version) + "-" + hex(fingerprint(content), 16);
     plan_.extension = findings.kind->extension;
@@ -451,8 +438,8 @@ private:
       const platform::FileStamp stamp = platform::fileStamp(path);
       if (stamp.kind == platform::FileKind::Regular && stamp.size == size &&
           startsWithMagic(path, plan_.magic)) {
-        context_.vmOptions.push_back(findings.kind->useOption + path);
-        context_.vmOptions.push_back(findings.kind->goOnOption);
+        options_.push_back(findings.kind->useOption + path);
+        options_.push_back(findings.kind->goOnOption);
         note(plan_, [&] { return "using " + path; });
         return true;
       }
@@ -475,7 +462,7 @@ private:
     // A dynamic archive is written on top of the runtime's own base archive;
     // without one the VM would only warn at exit.
     if (findings.kind->kind == ArchiveKind::DynamicArchive) {
-      const std::string libraryFolder = removeTrailingComponents(context_.jvmLibraryPath, 1);
+      const std::string libraryFolder = removeTrailingComponents(start_.jvmLibraryPath, 1);
       bool baseArchive = false;
       for (const char* name : {"classes.jsa", "classes_nocoops.jsa"}) {
         baseArchive = baseArchive || platform::fileStamp(joinPath(libraryFolder, name)).kind ==
@@ -502,14 +489,16 @@ private:
     plan_.temporaryPath = temporary;
     plan_.vmExitHook = reinterpret_cast<void*>(&concludeOnExit);
     exitingPlan.store(&plan_);
-    context_.vmOptions.push_back(findings.kind->createOption + temporary);
+    options_.push_back(findings.kind->createOption + temporary);
     note(plan_, [&] {
       return "the VM writes " + std::string(findings.kind->name) + " to " + temporary +
              " when the program ends";
     });
   }
 
-  LauncherContext& context_;
+  const ArchiveStart& start_;
+  const std::vector<std::string>* classPathEntries_;
+  std::vector<std::string>& options_;
   ClassDataArchivePlan& plan_;
 };
 
@@ -578,16 +567,24 @@ std::string sharingOption(const std::vector<std::string>& options) {
   return {};
 }
 
-std::uint64_t fingerprint(const std::string& text) {
-  std::uint64_t hash = 0xcbf29ce484222325ULL;
-  for (const char c : text) {
-    hash ^= static_cast<unsigned char>(c);
-    hash *= 0x100000001b3ULL;
-  }
-  return hash;
+std::uint64_t fingerprint(const std::string& text) { return platform::fnv1a64(text); }
+
+ArchiveStart archiveStartOf(const LauncherContext& context) {
+  return {context.settings.classDataArchive,
+          context.settings.executablePath,
+          context.jvmLibraryPath,
+          context.registeredVersion,
+          context.productName,
+          context.productCode,
+          context.mainClass,
+          context.traceDecisions};
 }
 
-void prepareClassDataArchive(LauncherContext& context) { Decision(context).run(); }
+void prepareClassDataArchive(ClassDataArchivePlan& plan, const ArchiveStart& start,
+                             const std::vector<std::string>* classPathEntries,
+                             std::vector<std::string>& options) {
+  Decision(plan, start, classPathEntries, options).run();
+}
 
 void finishClassDataArchive(LauncherContext& context, bool vmRan) {
   ClassDataArchivePlan& plan = context.classDataArchive;

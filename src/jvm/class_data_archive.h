@@ -2,7 +2,8 @@
 // Archive" is "auto": an archive of the program's own loaded classes that
 // the VM maps at start-up instead of loading and verifying them again.
 //
-//   prepareClassDataArchive(context);   // after buildVmOptions
+//   prepareClassDataArchive(context.classDataArchive, archiveStartOf(context),
+//                           &classPathEntries, options);   // in buildVmOptionList
 //   ... the VM runs and ends ...
 //   finishClassDataArchive(context, vmRan);
 //
@@ -18,7 +19,22 @@
 
 namespace launcher {
 
+struct ClassDataArchivePlan;
 struct LauncherContext;
+
+// What the archive's decision needs of a start besides its option list.
+struct ArchiveStart {
+  std::string setting;  // "Class Data Archive" as configured
+  std::string executablePath;
+  std::string jvmLibraryPath;
+  std::string registeredVersion;
+  std::string productName;
+  std::string productCode;
+  std::string mainClass;
+  bool trace = false;
+};
+
+ArchiveStart archiveStartOf(const LauncherContext& context);
 
 // What a runtime can write and use. JDK 13 to 24 write a dynamic archive at
 // exit (-XX:ArchiveClassesAtExit) on top of the runtime's own base archive;
@@ -40,11 +56,15 @@ std::string sharingOption(const std::vector<std::string>& options);
 std::uint64_t fingerprint(const std::string& text);
 
 // Decides what this start does with the archive and appends the options for
-// it to `vmOptions`: use a complete archive, or have the VM write one. With
-// the key off, or when the start cannot have an archive (a folder on the
-// class path, a runtime before JDK 13, parameters that manage sharing
-// themselves), nothing changes; the decision trace says why.
-void prepareClassDataArchive(LauncherContext& context);
+// it to `options`, the VM's options so far: use a complete archive, or have
+// the VM write one. `classPathEntries` are those of the class path the VM
+// gets, null when it gets none. With the key off, or when the start cannot
+// have an archive (no class path, a folder on it, a runtime before JDK 13,
+// parameters that manage sharing themselves), nothing changes; the decision
+// trace says why.
+void prepareClassDataArchive(ClassDataArchivePlan& plan, const ArchiveStart& start,
+                             const std::vector<std::string>* classPathEntries,
+                             std::vector<std::string>& options);
 
 // After the VM has ended: takes a newly written archive into its place, or
 // notes that the VM wrote none, so that later starts do not try again.

@@ -33,19 +33,23 @@ int runJavaThread(LauncherContext& context) {
       context.javaThreadStackSize == 0
           ? 0
           : std::max(context.javaThreadStackSize, kMinimumJavaThreadStack);
-  const bool namedLauncher = addLauncherKind(context);
   platform::Thread thread;
-  if (thread.start(javaThreadMain, &context, stackSize)) {
+  if (thread.start(ownJavaThreadMain, &context, stackSize)) {
     return thread.join();
   }
   // Without a thread of its own the VM is hosted on this one, with this
   // thread's stack. It may be the process's first thread, which the VM
   // must then not be told is never used for Java, as the launcher kind of
   // the java command tells it.
-  if (namedLauncher) {
-    context.vmOptions.pop_back();
-  }
   return javaThreadMain(&context);
+}
+
+int ownJavaThreadMain(void* argument) {
+  auto* context = static_cast<LauncherContext*>(argument);
+  if (context != nullptr) {
+    addLauncherKind(*context);
+  }
+  return javaThreadMain(argument);
 }
 
 int javaThreadMain(void* argument) {

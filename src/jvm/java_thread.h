@@ -14,6 +14,10 @@ int runJavaThread(LauncherContext& context);
 // The Java thread's procedure.
 int javaThreadMain(void* argument);
 
+// The same on a thread of the launcher's own, which tells the VM so: it
+// adds the launcher kind, the last of the VM's options (vm_options.h).
+int ownJavaThreadMain(void* argument);
+
 // Finds the main class and calls main; true when the thread then detached
 // cleanly.
 bool invokeMainClass(LauncherContext& context);

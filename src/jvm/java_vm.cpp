@@ -19,7 +19,7 @@ namespace {
 using CreateJavaVmFunction = jint(JNICALL*)(JavaVM**, void**, void*);
 using GetDefaultInitArgsFunction = jint(JNICALL*)(void*);
 
-// Message 202 with 212 and the error code of the failed lookup.
+// MessageId::NoCreateJavaVm as a system error, with the failed lookup's code.
 void reportMissingEntryPoint(const platform::SystemError& error) {
   printSystemError(MessageId::NoCreateJavaVm, error);
 }

@@ -9,7 +9,8 @@ namespace launcher {
 struct LauncherContext;
 
 // Loads `jvmLibraryPath` and takes its two entry points; false after
-// printing why (message 222, or 202 with 212).
+// printing why (MessageId::LoadLibraryFailed, or MessageId::NoCreateJavaVm
+// as a system error).
 bool loadJvmLibrary(LauncherContext& context);
 
 // The runtime's default Java stack size in bytes, 0 when it names none.
@@ -21,7 +22,7 @@ bool runtimeIsJava9OrLater(const LauncherContext& context);
 
 // Creates the VM on the calling thread, which becomes the only user of
 // `jniEnv`, and redirects the Java output streams; false after printing why
-// (message 203).
+// (MessageId::JniException).
 bool createJavaVm(LauncherContext& context);
 
 // Destroys the VM, which waits for the Java program's non-daemon threads.

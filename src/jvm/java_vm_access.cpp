@@ -25,19 +25,66 @@ void JavaVmAccess::close() {
   settled_.set();
 }
 
+namespace {
+
+// A thread attached through JNI starts without a context class loader,
+// while main runs with the application class loader as its own. Code that
+// loads classes through the context loader (a Clojure eval, ServiceLoader)
+// then fails in secondaryMain or stop() though it works in main, so the
+// attached thread gets the loader main has. Without it the thread goes on
+// as it was: the call itself may still work.
+void takeMainsContextClassLoader(JNIEnv* env) {
+  const jclass loaderClass = env->FindClass("java/lang/ClassLoader");
+  const jmethodID systemLoader = loaderClass == nullptr
+                                     ? nullptr
+                                     : env->GetStaticMethodID(loaderClass, "getSystemClassLoader",
+                                                              "()Ljava/lang/ClassLoader;");
+  const jobject loader =
+      systemLoader == nullptr ? nullptr : env->CallStaticObjectMethod(loaderClass, systemLoader);
+  const jclass threadClass = loader == nullptr ? nullptr : env->FindClass("java/lang/Thread");
+  const jmethodID currentThread =
+      threadClass == nullptr
+          ? nullptr
+          : env->GetStaticMethodID(threadClass, "currentThread", "()Ljava/lang/Thread;");
+  const jobject thread =
+      currentThread == nullptr ? nullptr : env->CallStaticObjectMethod(threadClass, currentThread);
+  const jmethodID setLoader =
+      thread == nullptr
+          ? nullptr
+          : env->GetMethodID(threadClass, "setContextClassLoader", "(Ljava/lang/ClassLoader;)V");
+  if (setLoader != nullptr) {
+    env->CallVoidMethod(thread, setLoader, loader);
+  }
+  if (env->ExceptionOccurred() != nullptr) {
+    env->ExceptionClear();
+  }
+  for (const jobject reference : {jobject{loaderClass}, loader, jobject{threadClass}, thread}) {
+    if (reference != nullptr) {
+      env->DeleteLocalRef(reference);
+    }
+  }
+}
+
+}  // namespace
+
 // The attach happens under the lock, so close() cannot slip in between the
 // check and the attach: once close() has returned, no thread attaches.
 JNIEnv_* JavaVmAccess::attachCurrentThread() {
   settled_.wait();
-  const platform::ScopedLock lock(mutex_);
-  if (javaVm_ == nullptr) {
-    return nullptr;
+  JNIEnv* env = nullptr;
+  {
+    const platform::ScopedLock lock(mutex_);
+    if (javaVm_ == nullptr) {
+      return nullptr;
+    }
+    void* attached = nullptr;
+    if (javaVm_->AttachCurrentThread(&attached, nullptr) != JNI_OK) {
+      return nullptr;
+    }
+    env = static_cast<JNIEnv*>(attached);
   }
-  void* env = nullptr;
-  if (javaVm_->AttachCurrentThread(&env, nullptr) != JNI_OK) {
-    return nullptr;
-  }
-  return static_cast<JNIEnv*>(env);
+  takeMainsContextClassLoader(env);
+  return env;
 }
 
 // Destroying the VM waits for every attached thread, so the VM a thread was

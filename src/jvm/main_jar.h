@@ -10,8 +10,9 @@ namespace launcher {
 
 // The Main-Class of the manifest of `jarPath`, in the launcher's 8-bit
 // text, as written (with dots). False after the VM's description of what
-// it met and message 293 when the jar or its manifest cannot be read, or
-// after message 294 when the manifest names no main class.
+// it met and MessageId::MainJarUnreadable when the jar or its manifest
+// cannot be read, or after MessageId::NoMainClassInJar when the manifest
+// names no main class.
 bool readManifestMainClass(JNIEnv* env, const std::string& jarPath, std::string& mainClass);
 
 }  // namespace launcher

@@ -21,13 +21,14 @@ public:
   // Appends one option. "@file" stands for the options in that file (which
   // may not name further files), "@@text" for the option "@text", and
   // "--disable-@files", which the VM would not know, stops the reading of
-  // files from here on. False after message 290 when a file cannot be read.
+  // files from here on. False after MessageId::ArgumentFileUnreadable when
+  // a file cannot be read.
   bool add(const std::string& option);
 
   // Appends the options of JDK_JAVA_OPTIONS, with the note the java command
   // prints about them, when the variable is set and the runtime is of Java
-  // 9 or later. False after message 291 when a quote in it is not closed,
-  // or when one of its files cannot be read.
+  // 9 or later. False after MessageId::UnmatchedQuote when a quote in it is
+  // not closed, or when one of its files cannot be read.
   bool addEnvironmentOptions();
 
 private:

@@ -3,8 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "config/config_file.h"
-#include "config/keys.h"
 #include "core/launcher_context.h"
 #include "jvm/vm_options.h"
 #include "jvm/vm_parameters.h"
@@ -37,11 +35,7 @@ bool addProperty(LauncherContext& context, const std::string& name, const std::s
 }  // namespace
 
 void prependFixedArguments(LauncherContext& context) {
-  platform::ProfileFile* configFile = openConfigFile(context);
-  if (configFile == nullptr) {
-    return;
-  }
-  std::vector<std::string> fixed = splitParameterText(readSetting(*configFile, keys::kArguments));
+  std::vector<std::string> fixed = splitParameterText(context.settings.arguments);
   for (std::string& argument : fixed) {
     argument = removeQuotes(argument);
     expandEnvironment(argument);

@@ -129,7 +129,11 @@ std::string captureStackTrace(JNIEnv* env, jthrowable throwable) {
 
 void runFailureCheck(LauncherContext& context, jthrowable throwable) {
   const std::string stackTrace = captureStackTrace(context.jniEnv, throwable);
-  if (askAboutUncaughtException(stackTrace, context.serviceMode) == UncaughtExceptionChoice::Stop) {
+  // Without an error file the VM's description of the exception went to
+  // the console.
+  const bool traceOnConsole = context.errorFile.empty();
+  if (askAboutUncaughtException(stackTrace, traceOnConsole, context.serviceMode) ==
+      UncaughtExceptionChoice::Stop) {
     requestJavaExit(context.jniEnv);
   }
 }

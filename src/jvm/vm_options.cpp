@@ -1,14 +1,16 @@
 #include "jvm/vm_options.h"
 
+#include <optional>
 #include <vector>
 
-#include "config/config_file.h"
 #include "config/keys.h"
 #include "core/launcher_context.h"
 #include "core/messages.h"
+#include "jvm/class_data_archive.h"
 #include "jvm/class_path.h"
 #include "jvm/option_forms.h"
 #include "jvm/option_sources.h"
+#include "jvm/program_command.h"
 #include "jvm/vm_parameters.h"
 #include "platform/environment.h"
 #include "platform/files.h"
@@ -20,10 +22,8 @@ namespace launcher {
 
 namespace {
 
-// The VM library lies three levels below the home on both platforms
-// (bin\client\jvm.dll, lib/server/libjvm.so).
 std::string runtimeHome(const LauncherContext& context) {
-  return removeTrailingComponents(context.jvmLibraryPath, 3);
+  return runtimeHomeOf(context.jvmLibraryPath);
 }
 
 void appendListEntry(std::string& list, const std::string& entry) {
@@ -56,9 +56,8 @@ std::string expandedSetting(const std::string& setting) {
 // separate entries: a separator is put at every join that lacks one.
 std::string composeLibraryPath(const LauncherContext& context) {
   std::string value = expandedSetting(context.libraryPath);
-  std::string modulePath;
-  if (getModulePath(modulePath)) {
-    appendListEntry(value, platform::upToLastSeparator(modulePath));
+  if (!context.settings.executablePath.empty()) {
+    appendListEntry(value, platform::upToLastSeparator(context.settings.executablePath));
   }
   appendListEntry(value, ".");
   appendInheritedEntries(value, platform::kLibrarySearchVariable);
@@ -79,9 +78,9 @@ void setVariable(const char* name, const std::string& value) {
 // reach the Java side with replacement characters and create a file of
 // another name, and a name of the configuration file itself would empty
 // it: either is refused with a message and leaves the stream alone.
-std::string outputFileSetting(platform::ProfileFile& configFile, const ConfigKey& key) {
-  const std::string& configPath = configFile.path();
-  std::string name = readSetting(configFile, key);
+std::string outputFileSetting(const Settings& settings, const ConfigKey& key,
+                              const std::string& setting) {
+  std::string name = setting;
   if (name.empty()) {
     return name;
   }
@@ -90,7 +89,7 @@ std::string outputFileSetting(platform::ProfileFile& configFile, const ConfigKey
     printError(formatText(loadMessage(MessageId::FileNameNotText), key.name));
     return {};
   }
-  if (platform::sameFile(name, configPath)) {
+  if (platform::sameFile(name, settings.configPath)) {
     printError(formatText(loadMessage(MessageId::FileIsConfiguration), key.name));
     return {};
   }
@@ -100,6 +99,10 @@ std::string outputFileSetting(platform::ProfileFile& configFile, const ConfigKey
 }  // namespace
 
 void expandEnvironment(std::string& text) { platform::expandEnvironment(text); }
+
+std::string runtimeHomeOf(const std::string& jvmLibraryPath) {
+  return removeTrailingComponents(jvmLibraryPath, 3);
+}
 
 std::string removeTrailingComponents(const std::string& path, int count) {
   std::string result = path;
@@ -112,13 +115,9 @@ std::string removeTrailingComponents(const std::string& path, int count) {
   return result;
 }
 
-// Silent on failure: the configuration read that follows needs the same
-// path and says why it is missing.
-void publishLauncherHome() {
-  std::string modulePath;
+void publishLauncherHome(const std::string& executablePath) {
   std::string folder;
-  platform::SystemError error;
-  if (platform::modulePath(modulePath, error) && platform::parentFolder(modulePath, folder)) {
+  if (platform::parentFolder(executablePath, folder)) {
     setVariable("QV_LAUNCHER_HOME", folder);
   }
 }
@@ -142,12 +141,14 @@ void prepareEnvironment(LauncherContext& context) {
   setVariable(platform::kProgramSearchVariable, searchPath);
 }
 
-bool buildVmOptions(LauncherContext& context) {
-  platform::ProfileFile* configFile = openConfigFile(context);
-  if (configFile == nullptr) {
-    return true;
-  }
-  const std::string configuredClassPath = readSetting(*configFile, keys::kClassPath);
+namespace {
+
+// buildVmOptions, giving the entries of the class path the VM gets to
+// `classPathEntries` (none without a class-path option).
+bool addClassPathAndParameters(LauncherContext& context,
+                               std::optional<std::vector<std::string>>& classPathEntries) {
+  const Settings& settings = context.settings;
+  const std::string& configuredClassPath = settings.classPath;
   if (configuredClassPath.empty() && context.mainJar.empty()) {
     printError(loadMessage(MessageId::NoClassPath));
     return true;
@@ -170,8 +171,7 @@ bool buildVmOptions(LauncherContext& context) {
   }
   // Expansion comes after the split, so a value with blanks stays one
   // option; a parameter that then names an @file stands for its options.
-  for (const std::string& piece :
-       splitParameterText(readSetting(*configFile, keys::kVmParameters))) {
+  for (const std::string& piece : splitParameterText(settings.vmParameters)) {
     std::vector<std::string> processed;
     processVmParameter(piece, context, processed);
     for (std::string& parameter : processed) {
@@ -182,9 +182,37 @@ bool buildVmOptions(LauncherContext& context) {
     }
   }
   joinSpacedOptions(options, 1);
+  // The class path the VM gets: of several options, the last one counts.
+  const std::string prefix = "-Djava.class.path=";
+  for (const std::string& option : options) {
+    if (option.starts_with(prefix)) {
+      classPathEntries = launcher::classPathEntries(option.substr(prefix.size()));
+    }
+  }
   context.vmOptions.insert(context.vmOptions.end(), options.begin(), options.end());
-  context.outputFile = outputFileSetting(*configFile, keys::kOutputFile);
-  context.errorFile = outputFileSetting(*configFile, keys::kErrorFile);
+  context.outputFile = outputFileSetting(settings, keys::kOutputFile, settings.outputFile);
+  context.errorFile = outputFileSetting(settings, keys::kErrorFile, settings.errorFile);
+  return true;
+}
+
+}  // namespace
+
+bool buildVmOptions(LauncherContext& context) {
+  std::optional<std::vector<std::string>> classPathEntries;
+  return addClassPathAndParameters(context, classPathEntries);
+}
+
+bool buildVmOptionList(LauncherContext& context) {
+  std::optional<std::vector<std::string>> classPathEntries;
+  if (!addClassPathAndParameters(context, classPathEntries)) {
+    return false;
+  }
+  // The archive's name is made of the options so far: the properties that
+  // name the program hold its arguments, which differ from start to start.
+  prepareClassDataArchive(context.classDataArchive, archiveStartOf(context),
+                          classPathEntries ? &*classPathEntries : nullptr, context.vmOptions);
+  prependFixedArguments(context);
+  addProgramCommand(context);
   return true;
 }
 

@@ -1,4 +1,21 @@
 // The process environment and the option list handed to the VM.
+//
+// The VM's options (LauncherContext::vmOptions) come in this order, and no
+// option is taken back once it is in the list:
+//   1. what the environment decides: -Djava.library.path, where the VM takes
+//      its library folders from an option (prepareEnvironment, before the VM
+//      library is loaded);
+//   2. the class path: -Djava.class.path, the main jar first;
+//   3. the parameters: JDK_JAVA_OPTIONS (Java 9 and later), then "Virtual
+//      Machine Parameters", an @file standing for its options;
+//   4. the class-data archive's options, whose name is made of 1 to 3 (5
+//      holds the program's arguments, which differ from start to start);
+//   5. the program command: -Dsun.java.command, unless 3 sets it;
+//   6. the launcher kind: -Dsun.java.launcher, unless 3 sets it, which the
+//      Java thread adds when it is a thread of the launcher's own
+//      (java_thread.h): a VM hosted on the thread that started the launcher
+//      must not be told so.
+// buildVmOptionList makes 2 to 5, after the VM library is loaded.
 #pragma once
 
 #include <string>
@@ -10,7 +27,7 @@ struct LauncherContext;
 // Publishes the executable's folder in QV_LAUNCHER_HOME (without a trailing
 // separator), so that configured texts, "JRE Path" among them, can name
 // files beside the launcher whatever the current folder is.
-void publishLauncherHome();
+void publishLauncherHome(const std::string& executablePath);
 
 // Publishes the chosen runtime in QV_JVM_PATH and QV_JVM_HOME, composes the
 // library path in `libraryPath` when a Library Path is configured (and puts
@@ -22,13 +39,22 @@ void prepareEnvironment(LauncherContext& context);
 // Appends the class-path option (the main jar first, folder wildcards
 // expanded), the options of JDK_JAVA_OPTIONS and the configured VM
 // parameters with the @files they name, and reads the output and error
-// files. Without a class path and main jar it prints message 209 and adds
-// nothing. False, after saying why, when options that were asked for
-// cannot be read: the start must not go on without them.
+// files. Without a class path and main jar it prints MessageId::NoClassPath
+// and adds nothing. False, after saying why, when options that were asked
+// for cannot be read: the start must not go on without them.
 bool buildVmOptions(LauncherContext& context);
+
+// Steps 2 to 5 of the list above, in their order; false as buildVmOptions.
+// The program's fixed arguments are put before main's arguments on the way.
+bool buildVmOptionList(LauncherContext& context);
 
 // Replaces %NAME% references by their values; unset names stay as written.
 void expandEnvironment(std::string& text);
+
+// The home of the runtime whose VM library is `jvmLibraryPath`: the library
+// lies three levels below it on both platforms (bin\client\jvm.dll,
+// lib/server/libjvm.so).
+std::string runtimeHomeOf(const std::string& jvmLibraryPath);
 
 // `path` without its last `count` separator-delimited components.
 std::string removeTrailingComponents(const std::string& path, int count);

@@ -33,15 +33,16 @@ public:
   Opened open(const std::string& name, std::size_t size);
 
   void* view() const { return view_; }
-  bool isOpen() const { return handle_ != 0; }
-  // The OS's handle of the block (on Linux the descriptor plus one, so that
-  // 0 means none), for the code that locks it.
+  bool isOpen() const { return open_; }
+  // The OS's handle of the block (on Linux its descriptor), for the code
+  // that locks it; only while it is open.
   std::uintptr_t handle() const { return handle_; }
 
   // Unmaps the view and closes the block; safe to call more than once.
   void release();
 
 private:
+  bool open_ = false;
   std::uintptr_t handle_ = 0;
   void* view_ = nullptr;
   std::size_t size_ = 0;

@@ -14,4 +14,9 @@ struct SystemError {
   std::string detail;
 };
 
+// How the launcher tells this OS's errors to the user: by their code
+// (Windows) or in the system's own words, the detail (Linux).
+enum class SystemErrorWording { Code, Words };
+SystemErrorWording systemErrorWording();
+
 }  // namespace launcher::platform

@@ -5,10 +5,14 @@
 // function themselves.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace launcher::platform {
+
+// The 64-bit FNV-1a hash of `text`'s bytes.
+std::uint64_t fnv1a64(const std::string& text);
 
 // ASCII letters compared without regard to case, every other byte exactly.
 bool equalsIgnoringCase(std::string_view a, std::string_view b);

@@ -96,14 +96,9 @@ bool JavaVersion::matchesPreferred(const JavaVersion& runtime, const JavaVersion
   return true;
 }
 
-// A maximum of all zeros is one that was not configured (or not readable):
-// it sets no upper limit. Taken as 0.0.0.0 it would admit no runtime at
-// all, while the missing-runtime message, which reads such a bound as open,
-// would ask the user for "minimum version 1.5" and then find none of them.
 bool JavaVersion::inWindow(const JavaVersion& version, const JavaVersion& minimum,
                            const JavaVersion& maximum) {
-  const bool noMaximum = sameNumbers(maximum, JavaVersion{});
-  return (noMaximum || compare(version, maximum) <= 0) && compare(version, minimum) >= 0;
+  return compare(version, maximum) <= 0 && compare(version, minimum) >= 0;
 }
 
 }  // namespace launcher

@@ -41,8 +41,9 @@ struct JavaVersion {
   // went (an entry "1.6" matches every 1.6.x.y whose text had two numbers).
   static bool matchesPreferred(const JavaVersion& runtime, const JavaVersion& preferred);
 
-  // minimum <= version <= maximum, both bounds inclusive; a maximum of all
-  // zeros (none configured) sets no upper limit.
+  // minimum <= version <= maximum, both bounds inclusive. A maximum of all
+  // zeros (none configured) admits nothing above 0.0.0.0: a configuration
+  // without one takes no registered runtime.
   static bool inWindow(const JavaVersion& version, const JavaVersion& minimum,
                        const JavaVersion& maximum);
 };

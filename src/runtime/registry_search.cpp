@@ -56,6 +56,13 @@ const char* yesNo(bool value) { return value ? "yes" : "no"; }
 
 bool findRegistryRuntime(const LauncherContext& context, std::string& home,
                          std::string* versionName) {
+  // An application that ships its runtime leaves the maximum out, so that
+  // it never starts on whatever runtime happens to be installed; the trace
+  // says so, since the search below then rejects every entry.
+  if (JavaVersion::sameNumbers(context.maximumVersion, JavaVersion{})) {
+    trace(context.traceDecisions,
+          [] { return "no Maximum Version: registered runtimes are not considered"; });
+  }
   const platform::MachineRegistry machine;
   for (const std::string& note : machine.notes()) {
     trace(context.traceDecisions, [&] { return "entry " + note; });

@@ -1,6 +1,5 @@
 #include "runtime/runtime_sources.h"
 
-#include "config/config_file.h"
 #include "core/launcher_context.h"
 #include "core/trace.h"
 #include "platform/environment.h"
@@ -57,9 +56,9 @@ bool searchRuntimeSources(LauncherContext& context) {
   return found;
 }
 
-bool findPrivateRuntime(const LauncherContext& /*context*/, std::string& home) {
-  std::string modulePath;
-  if (!getModulePath(modulePath)) {
+bool findPrivateRuntime(const LauncherContext& context, std::string& home) {
+  const std::string& modulePath = context.settings.executablePath;
+  if (modulePath.empty()) {
     return false;
   }
   const std::string folder = platform::upToLastSeparator(modulePath);

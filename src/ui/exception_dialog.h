@@ -9,9 +9,12 @@ namespace launcher {
 
 enum class UncaughtExceptionChoice { Ignore, Stop };
 
-// Shows `stackTrace` (UTF-8) and asks. Never waits for an answer nobody can
+// Shows `stackTrace` (UTF-8) and asks. `traceOnConsole` says the VM has
+// described the exception on the console already, where a question on the
+// terminal need not show it again. Never waits for an answer nobody can
 // give: for a service, without a desktop or terminal, or when the question
 // cannot be shown, the answer is Ignore, which loses no data.
-UncaughtExceptionChoice askAboutUncaughtException(const std::string& stackTrace, bool serviceMode);
+UncaughtExceptionChoice askAboutUncaughtException(const std::string& stackTrace,
+                                                  bool traceOnConsole, bool serviceMode);
 
 }  // namespace launcher

@@ -18,8 +18,8 @@ struct LauncherContext;
 // version 1.5", "version between 1.5.0.10 and 1.6", ...
 std::string requirementText(const JavaVersion& minimum, const JavaVersion& maximum);
 
-// Message 206 (server VM) or 207, filled with the version requirement made
-// from the configured window.
+// MessageId::NoServerRuntime (server VM) or MessageId::NoRuntime, filled
+// with the version requirement made from the configured window.
 std::string composeMissingRuntimeMessage(const LauncherContext& context);
 
 class MissingRuntimeDialog {

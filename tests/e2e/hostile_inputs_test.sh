@@ -229,7 +229,7 @@ done
 mkdir -p "$tree/piped/lib/server"
 cp "$jdk/lib/server/libjvm.so" "$tree/piped/lib/server/"
 mkfifo "$tree/piped/release"
-app index
+app index 'Maximum Version=any'
 sed -i '/^JRE Path=/d' "$app/tool.ini"
 environment=(QV_LAUNCHER_TEST_RUNTIME_FOLDERS="$tree" QV_LAUNCHER_TRACE=1)
 launch

@@ -82,17 +82,19 @@ double_launch() {
 }
 
 # The decision trace: every line it writes starts with one of these.
-trace_line='^(configuration file: |\[[A-Za-z ]+\] |JRE Path comes from |source |root |entry |sorted candidates: |preferred version |no preferred version matched|chosen VM library: |no VM library found$)'
+trace_line='^(configuration file: |\[[A-Za-z ]+\] |JRE Path comes from |source |no Maximum Version: |root |entry |sorted candidates: |preferred version |no preferred version matched|chosen VM library: |no VM library found$)'
 
 # trace_problems TRACE_FILE EXPECTED_LIBRARY PATTERN...: adds to the array
-# `problems` what is wrong with a trace: the library it chose, a line up to
+# `problems` what is wrong with a trace: the library it chose (none when
+# EXPECTED_LIBRARY is empty), a line up to
 # the choice that is no trace line (what a started VM prints after it is its
 # own), and each extended regular expression that matches no line.
 trace_problems() {
-  local trace="$1" expected="$2" chosen pattern
+  local trace="$1" expected="chosen VM library: $2" chosen pattern
+  [ -n "$2" ] || expected="no VM library found"
   shift 2
   chosen="$(grep -E '^(chosen VM library: |no VM library found$)' "$trace" | tail -1)"
-  [ "$chosen" = "chosen VM library: $expected" ] || problems+=("chose: ${chosen:-nothing}")
+  [ "$chosen" = "$expected" ] || problems+=("chose: ${chosen:-nothing}")
   sed -E '/^(chosen VM library: |no VM library found$)/q' "$trace" | grep -vE "$trace_line" >"$work/stray" &&
     problems+=("not a trace line: $(head -1 "$work/stray")")
   for pattern in "$@"; do

@@ -64,6 +64,24 @@ on_terminal "$prompt" "runtime\\n"
 check "a relative folder is remembered as an absolute one" '[ $status -eq 0 ] &&
   lines_are "$(cat "$per_user")" "[Java Runtime Environment]" "JRE Path=$app/runtime/"'
 
+# Folder names the configuration file cannot say as they are: one that
+# ends in a blank is taken as typed and remembered; one whose name holds a
+# reference to a set variable serves this start and is not remembered, since
+# the next start would read another folder.
+prepare blank
+ln -s "$jdk" "$app/jdk "
+on_terminal "$prompt" "$app/jdk \\n"
+check "a folder whose name ends in a blank is taken as typed and remembered as such" '[ $status -eq 0 ] &&
+  lines_are "$(cat "$per_user")" "[Java Runtime Environment]" "JRE Path=$app/jdk /"'
+on_terminal
+check "and the next start finds it" '[ $status -eq 0 ] && has "$transcript" "java.home=$jdk"'
+prepare percent
+ln -s "$jdk" "$app/jdk %HOME% x"
+on_terminal "$prompt" "$app/jdk %HOME% x\\n"
+check "a folder named with %HOME% runs now, is not remembered, and the user is told" '[ $status -eq 0 ] &&
+  has "$transcript" "java.home=$jdk" && [ ! -e "$per_user" ] &&
+  has "$transcript" "The folder $app/jdk %HOME% x/ is used for this start only: the next start would read its name as $app/jdk $HOME x/."'
+
 prepare server 'JVM Type=server'
 mkdir -p "$app/client-only/lib/client" && touch "$app/client-only/lib/client/libjvm.so"
 on_terminal "$prompt" "$app/client-only\\n" "$prompt" "\\n"
@@ -92,11 +110,17 @@ failing() {
 failing stop
 on_terminal "$question" "s\\n"
 check "an uncaught exception on a terminal: S stops the application with -1" '[ $status -eq 255 ] &&
-  in_order "$transcript" "main runs" "java.lang.IllegalStateException: thrown by main"'
+  in_order "$transcript" "main runs" "Exception in thread \"main\" java.lang.IllegalStateException: thrown by main"'
 failing ignore
 on_terminal "$question" "\\n"
-check "an uncaught exception on a terminal: Enter ignores it and the run ends with 0" '[ $status -eq 0 ] &&
-  grep -qF "$question" <<<"$transcript"'
+check "an uncaught exception on a terminal: Enter ignores it and the run ends with 0; the trace shows once" '[ $status -eq 0 ] &&
+  grep -qF "$question" <<<"$transcript" && [ "$(grep -c "thrown by main" <<<"$transcript")" -eq 1 ]'
+for answer in sigue skip; do
+  failing "unknown-$answer"
+  on_terminal "$question" "$answer\\n" "$question" "\\n"
+  check "an answer it does not know (\"$answer\") asks again; Enter then goes on" '[ $status -eq 0 ] &&
+    [ "$(grep -cF "$question" <<<"$transcript")" -eq 2 ]'
+done
 failing unasked
 (cd "$app" && ./tool </dev/null >"$app/stdout" 2>"$app/stderr")
 status=$?

@@ -65,6 +65,14 @@ case "$mode" in
       "$tree/jdk8/jre/lib/server/libjvm.so" 'Maximum Version=1.8'
     expect "only_JRE takes the runtime environment" \
       "$tree/jre-11/lib/server/libjvm.so" 'Maximum Version=any' 'JVM Source=only_JRE'
+    # A configuration without a maximum (or with one that holds no digit)
+    # leaves the runtime to "JRE Path", the private runtime or the user: an
+    # application that ships its runtime never starts on an installed one.
+    for maximum in '' 'Maximum Version=ANY'; do
+      expect "no maximum (${maximum:-absent}): no registered runtime is taken" "" 'Minimum Version=1.1' \
+        ${maximum:+"$maximum"} -- '^no Maximum Version: registered runtimes are not considered$' \
+        '^source registered runtimes: none usable$'
+    done
     ;;
   installed)
     jdk_home() {  # the canonical home of the installed JDK of one feature version

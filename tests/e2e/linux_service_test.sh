@@ -69,6 +69,42 @@ in_order "$events" "notify READY=1" "sent TERM" "notify STOPPING=1" "$stopped" "
   [ "$(grep -c '^stop$' <<<"$notes")" -eq 1 ] && has "$notes" "main returns"
 verdict "a SIGTERM before the VM exists is honoured once main runs"
 
+# A burst of signals while the VM starts: stop() is called once, not once
+# per signal, and never again after main has returned.
+setup burst probe.Service
+play --count 5
+[ "$(grep -c '^stop$' <<<"$notes")" -eq 1 ] && has "$notes" "main returns" && has "$events" "exit 0"
+verdict "a burst of SIGTERM calls stop() once"
+
+# A notification socket the launcher cannot use: it says why and ends with
+# -1 before any Java runs, instead of running a service nobody hears of.
+mkdir -p "$work/sockets"
+touch "$work/sockets/file"
+mkfifo "$work/sockets/fifo"
+python3 -c 'import socket, sys; socket.socket(socket.AF_UNIX, socket.SOCK_DGRAM).bind(sys.argv[1])' \
+  "$work/sockets/left"
+python3 -c '
+import socket, sys, time
+s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+s.bind(sys.argv[1])
+s.listen()
+time.sleep(60)' "$work/sockets/stream" &
+stream_listener=$!
+at_exit() { kill "$stream_listener" 2>/dev/null; }
+wait_for_stream() { for _ in $(seq 100); do [ -S "$work/sockets/stream" ] && return; sleep 0.05; done; }
+wait_for_stream
+long="/$(printf 'x%.0s' $(seq 120))"
+for address in "$work/sockets/file" "$work/sockets/fifo" "$work/sockets/stream" \
+  "$work/sockets/left" "$work/sockets/missing" notify "$long" "@nobody-$$"; do
+  setup badsocket probe.Service
+  play --no-signal --notify-address "$address"
+  [ "$events" = "exit 255" ] && [ -z "$notes" ] &&
+    grep -qF "Error: The service manager's notification socket $address (NOTIFY_SOCKET) cannot be used: " <<<"$out"
+  verdict "NOTIFY_SOCKET=${address:0:60}: the reason, no Java, exit 255"
+  rm -rf "$app"
+done
+kill "$stream_listener" 2>/dev/null
+
 # A unit of a type other than notify has INVOCATION_ID but no socket.
 setup int probe.Service
 play --no-notify --signal INT --after-line "$marker:main"

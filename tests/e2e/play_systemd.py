@@ -4,11 +4,12 @@
     play_systemd.py [options] -- COMMAND [ARGS...]
 
 The command gets INVOCATION_ID and, unless --no-notify, NOTIFY_SOCKET naming a
-datagram socket this script reads; with --no-service-manager it gets neither,
-as a program started from a shell. A signal (--signal, default TERM) goes to the
-command once READY=1 has arrived, or, with --after-line FILE:TEXT, once FILE
-holds a line starting with TEXT (the program's main has run). Prints one line per event, in
-the order they happen:
+datagram socket this script reads (or the --notify-address given); with
+--no-service-manager it gets neither, as a program started from a shell. A
+signal (--signal, default TERM; --count of them) goes to the command once
+READY=1 has arrived, or, with --after-line FILE:TEXT, once FILE holds a line
+starting with TEXT (the program's main has run). Prints one line per event,
+in the order they happen:
 
     notify READY=1          one line per line of each notification
     sent TERM               the signal went out
@@ -34,6 +35,7 @@ def main():
     parser.add_argument("--count", type=int, default=1, help="signals to send")
     parser.add_argument("--after-line", help="FILE:TEXT to wait for instead of READY=1")
     parser.add_argument("--no-notify", action="store_true")
+    parser.add_argument("--notify-address", help="NOTIFY_SOCKET to give in place of this script's")
     parser.add_argument("--no-service-manager", action="store_true")
     parser.add_argument("--no-signal", action="store_true")
     parser.add_argument("--timeout", type=float, default=20.0)
@@ -52,7 +54,7 @@ def main():
     if not options.no_service_manager:
         environment["INVOCATION_ID"] = "0123456789abcdef0123456789abcdef"
         if not options.no_notify:
-            environment["NOTIFY_SOCKET"] = address
+            environment["NOTIFY_SOCKET"] = options.notify_address or address
     # The command starts with the default disposition of every signal, as a
     # service does, even where this script's shell ignores SIGINT.
     process = subprocess.Popen(
@@ -74,7 +76,11 @@ def main():
                 print("notify " + line, flush=True)
                 ready = ready or line == "READY=1"
         if sent_at is None and not options.no_signal and trigger_reached(options, ready):
-            for _ in range(options.count):
+            # Signals of one kind that arrive together count once; a short
+            # pause lets each of a burst be taken on its own.
+            for index in range(options.count):
+                if index > 0:
+                    time.sleep(0.02)
                 os.kill(process.pid, number)
             sent_at = time.monotonic()
             deadline = sent_at + options.timeout

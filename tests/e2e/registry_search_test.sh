@@ -69,11 +69,12 @@ register 'JavaSoft\JDK' 21.0.1 "$(win "$work/rt/jdk21-x86")"
 "${runner[@]}" reg add 'HKLM\Software\JRockit\Java Development Kit' /f >/dev/null
 
 # expect DESCRIPTION EXPECTED-LIBRARY INI-LINE... [-- TRACE-PATTERN...]
-# Checks the chosen library, that every line on standard error is a trace
-# line (the trace ends with the choice, after which the launcher fails to
-# load an empty file), that the trace changes nothing on standard output,
-# that nothing is written to standard error without the trace, and that each
-# extended regular expression after "--" matches a trace line.
+# Checks the chosen library (none when EXPECTED-LIBRARY is empty), that
+# every line on standard error is a trace line (the trace ends with the
+# choice, after which the launcher fails to load an empty file), that the
+# trace changes nothing on standard output, that nothing is written to
+# standard error without the trace, and that each extended regular
+# expression after "--" matches a trace line.
 expect() {
   local description="$1" expected="$2"
   shift 2
@@ -89,10 +90,13 @@ expect() {
   tr -d '\r' <"$work/err" >"$work/trace"
   local problems=()
   trace_problems "$work/trace" "$expected" "${patterns[@]}"
-  grep -qE '^(chosen VM library: |no VM library found$)' <(tail -1 "$work/trace") ||
-    problems+=("the trace goes on after the choice: $(tail -1 "$work/trace")")
+  # Without a runtime the missing-runtime message follows the trace.
+  if [ -n "$expected" ]; then
+    grep -qE '^(chosen VM library: |no VM library found$)' <(tail -1 "$work/trace") ||
+      problems+=("the trace goes on after the choice: $(tail -1 "$work/trace")")
+    [ -s "$work/err.plain" ] && problems+=("standard error without the trace: $(head -1 "$work/err.plain")")
+  fi
   cmp -s "$work/out" "$work/out.plain" || problems+=("the trace changed standard output")
-  [ -s "$work/err.plain" ] && problems+=("standard error without the trace: $(head -1 "$work/err.plain")")
   if [ ${#problems[@]} -eq 0 ]; then
     echo "ok: $description"
   else
@@ -131,6 +135,11 @@ expect "an empty root and an empty JavaHome add nothing" \
   -- '^root Software\\JRockit\\Java Development Kit\\: 0 subkeys$' \
   '1\.6\.0_99: .*home not read, VM library none: rejected, JavaHome is empty$' \
   '^sorted candidates: 1\.6\.0\.10 [^,]*, 1\.6\.0\.10 [^,]*, 1\.6\.0\.5 [^,]*, 1\.5\.0\.12 [^,]*$'
+for maximum in '' 'Maximum Version=ANY'; do
+  expect "no maximum (${maximum:-absent}): no registered runtime is taken" "" ${maximum:+"$maximum"} \
+    -- '^no Maximum Version: registered runtimes are not considered$' \
+    '^source registered runtimes: none usable$'
+done
 expect "newer kits are their own home; a 32-bit library is skipped" \
   "$rt\\jdk17\\bin\\server\\jvm.dll" 'Maximum Version=any' \
   -- 'JDK\\21\.0\.1: .*jdk21-x86\\bin\\server\\jvm\.dll: rejected, VM library built for another processor$'

@@ -149,6 +149,10 @@ second
 check "no arguments arrive as one empty string" '[ $status -eq 1 ] && [ "$(secondary_lines | tail -1)" = "secondary argc=1 []" ]'
 second a "" b
 check "an empty argument between others is kept" '[ $status -eq 3 ] && [ "$(secondary_lines | tail -1)" = "secondary argc=3 [a] [] [b]" ]'
+if [ "$home" = linux ]; then
+  second loader
+  check "secondaryMain runs with main's context class loader" '[ $status -eq 100 ]'
+fi
 second throw
 check "a secondaryMain that throws: the VM describes it, the answer is what the call returned" \
   '[ $status -eq 0 ] && wait_until "grep -q \"IllegalStateException: thrown by secondaryMain\" \"\$dir/first.out\""'
@@ -159,8 +163,9 @@ second "$exact"
 check "arguments that fill the area exactly are forwarded" \
   '[ $status -eq 1 ] && [ "$(secondary_lines | tail -1)" = "secondary argc=1 [$exact]" ]'
 second "${exact}x"
-check "one byte more: -1 without reaching the first instance" \
-  '[ $status -eq 255 ] && [ "$(secondary_lines | wc -l)" -eq $((calls_before + 1)) ]'
+check "one byte more: -1 without reaching the first instance, and why" \
+  '[ $status -eq 255 ] && [ "$(secondary_lines | wc -l)" -eq $((calls_before + 1)) ] &&
+   has "$out" "Error: The arguments take 1041 bytes with their separators, but only 1040 fit; the running instance of this program was not asked. "'
 
 if [ "$home" = linux ]; then
   name="$(basename "$(ls /dev/shm/"$(id -u)".*"${work//\//_}_int_app_tool")")"
@@ -202,6 +207,31 @@ verdict "100 second starts at once: each ends with its own answer, none lost, th
 stop_first 7
 if [ "$home" = linux ]; then
   check "a first instance that ends through System.exit removes its block" '[ ! -e "/dev/shm/$name" ]'
+
+  # The instance's name taken by another user first: the start runs on its
+  # own and says that single-instance mode is off.
+  (umask 077 && : >"/dev/shm/$name") && chown 65534:65534 "/dev/shm/$name"
+  start_first
+  check "a block that belongs to another user: single-instance mode is off, and the start says so" \
+    'has "$(cat "$dir/first.out")" "Error: Single-instance mode is off for this start: /dev/shm/$name belongs to another user. "'
+  stop_first 7
+  rm -f "/dev/shm/$name"
+  setpriv --reuid=65534 --regid=65534 --clear-groups /usr/bin/python3 -c '
+import socket, sys, time
+s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+s.bind("\0launcher." + sys.argv[1])
+s.listen()
+print("bound", flush=True)
+time.sleep(60)' "$name" >"$dir/squatter.out" 2>&1 &
+  squatter=$!
+  wait_until 'grep -q bound "$dir/squatter.out"'
+  start_first
+  check "a socket name taken by another user: single-instance mode is off, and the start says so" \
+    'has "$(cat "$dir/first.out")" "Error: Single-instance mode is off for this start: @launcher.$name cannot be used: Address already in use. "'
+  stop_first 7
+  kill $squatter
+  wait $squatter 2>/dev/null
+  rm -f "/dev/shm/$name"
 fi
 
 # --- A main class from a main jar, and fixed arguments
@@ -314,6 +344,20 @@ check "the other copy's first instance saw none of that" \
   '[ $status -eq 13 ] && [ "$(secondary_lines)" = "secondary argc=1 [13]" ] && [ "$(mains_run)" -eq 1 ]'
 stop_first
 
+# Folders whose paths differ only where one has an underscore and the other
+# a separator: two programs, not one.
+make_app pair_x int
+start_first
+pair_first=$first pair_dir=$dir pair_app=$app
+make_app pair/x int
+start_first
+second 14
+check "a_b and a/b hold two first instances, each serving its own second starts" \
+  '[ "$(mains_run)" -eq 1 ] && [ $status -eq 14 ] && [ "$(secondary_lines)" = "secondary argc=1 [14]" ]'
+stop_first
+first=$pair_first dir=$pair_dir app=$pair_app
+stop_first
+
 # --- Broken and stale state
 
 if [ "$home" = linux ]; then
@@ -330,7 +374,8 @@ if [ "$home" = linux ]; then
   wait $waiting
   waiting_status=$?
   check "a second start whose first instance is killed ends with -1: how it ended is unknown" \
-    '[ $waiting_status -eq 255 ]'
+    '[ $waiting_status -eq 255 ] &&
+     has "$(cat "$dir/waits.out")" "Error: The running instance of this program ended without answering; how it ended is not known. "'
   start_first
   check "and the next start becomes the first instance" '[ "$(mains_run)" -eq 2 ]'
   stop_first
@@ -359,7 +404,8 @@ else
     make_app "block-${what// /-}" int
     hold "$(win "$app/tool.exe" | tr '\\' _)" "$size" "$listener" "$owner"
     second 5
-    check "a block $what: -1 at once, no VM" '[ $status -eq 255 ] && [ ! -s "$dir/log" ]'
+    check "a block $what: -1 at once, no VM, and why" '[ $status -eq 255 ] && [ ! -s "$dir/log" ] &&
+      has "$out" "Error: Another start of this program holds its single-instance name, but cannot be reached. "'
     touch "$dir/let-go"
     wait $holder
   done

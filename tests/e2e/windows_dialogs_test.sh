@@ -98,6 +98,12 @@ check "minimum 1.5: message, address, OK disabled, centred on the screen; Cancel
   has "$driven" "text 203: $found (minimum version 1.5) from:" &&
   has "$driven" "text 205: https://www.java.com/download/" && has "$driven" "enabled 1: no"'
 
+# The keyboard reaches every control that takes input: Tab walks from the
+# first to the link.
+configure 'Minimum Version=1.5'
+session wait "JRE Not Found" focus type 9 focus type 9 focus type 9 focus type 9 focus press 2 gone
+check "Tab reaches the download link" '[ $driver_status -eq 0 ] && has "$driven" "focus: 205"'
+
 configure 'JVM Type=server'
 session wait "JRE Not Found" text 203 browse "$jre" enabled 1 key 13 key 27 gone
 check "server VM, any version: a folder without one leaves OK disabled, Enter does nothing, Escape cancels" \

@@ -22,6 +22,7 @@ bool createNewFile(const std::string& path) {
     return false;
   }
   fake::state().files[path] = {};
+  fake::record("file created: " + path);
   return true;
 }
 
@@ -34,10 +35,17 @@ bool replaceFile(const std::string& from, const std::string& to) {
   fake::Platform::File file = found->second;
   files.erase(found);
   files[to] = file;
+  fake::record("file renamed: " + from + " -> " + to);
   return true;
 }
 
-bool removeFile(const std::string& path) { return fake::state().files.erase(path) > 0; }
+bool removeFile(const std::string& path) {
+  const bool removed = fake::state().files.erase(path) > 0;
+  if (removed) {
+    fake::record("file removed: " + path);
+  }
+  return removed;
+}
 
 bool readFileStart(const std::string& path, std::string& content, std::size_t count) {
   const auto found = fake::state().files.find(path);

@@ -28,13 +28,16 @@ InstanceRole InstanceLink::open(LauncherContext& context, const std::string& ins
 
 void InstanceLink::endSetUp() { script().calls.push_back("endSetUp"); }
 
-bool InstanceLink::beginListening(LauncherContext& /*context*/) { return false; }
+bool InstanceLink::beginListening(LauncherContext& /*context*/) { return script().listens; }
 
 bool InstanceLink::nextRequest(InstanceRequest& /*request*/) { return false; }
 
 void InstanceLink::answer(const InstanceRequest& /*request*/, std::int32_t /*code*/) {}
 
-void InstanceLink::stopListening() { script().calls.push_back("stopListening"); }
+void InstanceLink::stopListening() {
+  script().calls.push_back("stopListening");
+  fake::record("instance link: stop listening");
+}
 
 bool InstanceLink::waitForTurn() {
   script().calls.push_back("waitForTurn");
@@ -51,6 +54,9 @@ int InstanceLink::waitForAnswer() {
   return script().answer;
 }
 
-void InstanceLink::close(LauncherContext& /*context*/) { script().calls.push_back("close"); }
+void InstanceLink::close(LauncherContext& /*context*/) {
+  script().calls.push_back("close");
+  fake::record("instance link: close");
+}
 
 }  // namespace launcher

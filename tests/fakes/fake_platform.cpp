@@ -2,8 +2,10 @@
 
 #include <condition_variable>
 #include <cstdio>
+#include <map>
 #include <mutex>
 
+#include "jvm/java_vm_access.h"
 #include "platform/code_page.h"
 #include "platform/console.h"
 #include "platform/environment.h"
@@ -17,6 +19,7 @@
 #include "platform/profile.h"
 #include "platform/shared_memory.h"
 #include "platform/sync.h"
+#include "platform/system_error.h"
 #include "platform/text.h"
 #include "platform/thread.h"
 
@@ -30,6 +33,15 @@ Platform& state() {
 }
 
 void reset() { state() = Platform{}; }
+
+void record(const std::string& event) {
+  Platform& platform = state();
+  std::string entry = event;
+  if (platform.watchedAccess != nullptr) {
+    entry += platform.watchedAccess->isOpen() ? " [VM reachable]" : " [VM not reachable]";
+  }
+  platform.events.push_back(entry);
+}
 
 void setIni(const std::string& file, const std::string& section, const std::string& key,
             const std::string& value) {
@@ -54,6 +66,9 @@ std::vector<std::string> commandLineArguments() { return fake::state().arguments
 void useSystemLocale() {}
 
 bool isNtPlatform() { return fake::state().ntPlatform; }
+
+// The fake plays a Windows machine.
+SystemErrorWording systemErrorWording() { return SystemErrorWording::Code; }
 
 bool setCurrentDirectory(const std::string& folder) {
   fake::state().currentDirectories.push_back(folder);
@@ -243,31 +258,58 @@ bool loadLibrary(const std::string& /*path*/, void*& handle, SystemError& error)
   return true;
 }
 
-void* findSymbol(void* handle, const char* name, SystemError& error) {
+void* findSymbol(void* /*handle*/, const char* name, SystemError& error) {
   if (fake::state().missingSymbols.count(name) > 0) {
     error.code = 127;
     return nullptr;
   }
-  return handle;
+  return fake::fakeVmEntry(name);
 }
 
 // Threads are not scripted: unit tests of the core start none, so a start
-// is counted and fails, as it would on a machine out of threads.
-Thread::~Thread() = default;
-bool Thread::start(Entry /*entry*/, void* /*argument*/, std::size_t /*stackSize*/) {
-  ++fake::state().threadStarts;
-  return false;
+// is counted and fails, as it would on a machine out of threads. With
+// `threadsRun` the thread runs to its end within start instead.
+namespace {
+std::map<const Thread*, int>& exitCodes() {
+  static std::map<const Thread*, int> codes;
+  return codes;
 }
-int Thread::join() { return -1; }
+}  // namespace
+
+Thread::~Thread() { exitCodes().erase(this); }
+bool Thread::start(Entry entry, void* argument, std::size_t /*stackSize*/) {
+  ++fake::state().threadStarts;
+  if (!fake::state().threadsRun || handle_ != 0) {
+    return false;
+  }
+  handle_ = 1;
+  exitCodes()[this] = entry(argument);
+  return true;
+}
+int Thread::join() {
+  if (handle_ == 0) {
+    return -1;
+  }
+  handle_ = 0;
+  fake::record("thread joined");
+  const int code = exitCodes()[this];
+  exitCodes().erase(this);
+  return code;
+}
 
 // Every shared block of the fake machine is the single-instance script's.
 SharedMemory::Opened SharedMemory::open(const std::string& /*name*/, std::size_t size) {
+  open_ = true;
   handle_ = 1;
   view_ = &fake::state().instanceLink.block;
   size_ = size;
   return Opened::Existing;
 }
 void SharedMemory::release() {
+  if (open_) {
+    fake::record("shared block released");
+  }
+  open_ = false;
   handle_ = 0;
   view_ = nullptr;
 }

@@ -17,6 +17,10 @@
 #include "instance/single_instance_block.h"
 #include "platform/system_error.h"
 
+namespace launcher {
+class JavaVmAccess;
+}
+
 namespace launcher::fake {
 
 using platform::SystemError;
@@ -40,10 +44,24 @@ struct InstanceLinkScript {
   InstanceRole role = InstanceRole::Off;
   bool turn = true;         // waitForTurn: false = the first instance ended first
   bool requestSent = true;  // sendRequest's result
+  bool listens = false;     // beginListening's result (requests never come)
   int answer = 0;           // waitForAnswer's result
   std::string openedName;   // the instance name open() got
   std::vector<std::string> calls;
   SingleInstanceBlock block{};  // what the block's view shows
+};
+
+// The VM library of the fake machine (fake_vm.cpp): what its entry points
+// answer, and what the launcher handed them.
+struct VmScript {
+  int createCode = 0;                      // JNI_CreateJavaVM's answer; 0 is JNI_OK
+  int defaultStackSize = 0;                // what a version-1.1 defaults query fills in
+  bool java9 = true;                       // a version-9 defaults query is answered with JNI_OK
+  bool created = false;                    // JNI_CreateJavaVM was called
+  std::vector<std::string> options;        // the options it was handed, in order
+  bool exitHook = false;                   // the "exit" hook was among them
+  std::vector<std::string> mainArguments;  // what main received
+  bool mainCalled = false;
 };
 
 struct Platform {
@@ -82,7 +100,16 @@ struct Platform {
   std::vector<std::pair<std::string, int>> profileReads;  // key, buffer size
   int profileForgets = 0;                                 // ProfileFile::forget calls
   InstanceLinkScript instanceLink;
-  int threadStarts = 0;  // threads the core asked for; none is started
+  int threadStarts = 0;  // threads the core asked for; none is started unless threadsRun
+  // When set, a thread the core starts runs to its end inside start(), and
+  // join gives its exit code.
+  bool threadsRun = false;
+  VmScript vm;
+  // What the fake VM, the instance link, the shared block, threads and the
+  // archive's files did, in order (fake::record). With `watchedAccess` set,
+  // each entry says whether that VM access let threads reach the VM then.
+  std::vector<std::string> events;
+  JavaVmAccess* watchedAccess = nullptr;
 
   // --- Files of the class-data archive (fake_cache_files.cpp). Files and
   // folders by path: a file's size is the size of its content.
@@ -106,6 +133,12 @@ struct Platform {
 
 Platform& state();
 void reset();
+
+// Appends `event` to state().events.
+void record(const std::string& event);
+
+// The fake VM library's entry points, as findSymbol gives them.
+void* fakeVmEntry(const char* name);
 
 // Stores one value of an in-memory INI file.
 void setIni(const std::string& file, const std::string& section, const std::string& key,

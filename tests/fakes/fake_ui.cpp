@@ -29,7 +29,7 @@ int MissingRuntimeDialog::showModal() {
 }
 
 UncaughtExceptionChoice askAboutUncaughtException(const std::string& /*stackTrace*/,
-                                                  bool /*serviceMode*/) {
+                                                  bool /*traceOnConsole*/, bool /*serviceMode*/) {
   return UncaughtExceptionChoice::Ignore;
 }
 

@@ -38,9 +38,11 @@
 #include <set>
 
 #include "core/launcher_context.h"
+#include "core/messages.h"
 #include "instance/single_instance_block.h"
 #include "platform/posix/owners.h"
 #include "platform/sync.h"
+#include "platform/text.h"
 
 namespace launcher {
 
@@ -108,12 +110,19 @@ bool stillNamed(const std::string& name, int descriptor) {
          ours.st_dev == theirs.st_dev && ours.st_ino == theirs.st_ino;
 }
 
-std::uint64_t hashOf(const std::string& text) {
-  std::uint64_t hash = 14695981039346656037ULL;  // 64-bit FNV-1a
-  for (const char c : text) {
-    hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+// Single-instance mode goes off for this start; the user learns why, since
+// a block that someone else made may be there to catch the arguments.
+void explainUnusableBlock(const std::string& blockName, int openError) {
+  const std::string path = "/dev/shm" + blockName;
+  struct stat status {};
+  if (lstat(path.c_str(), &status) == 0 && status.st_uid != geteuid()) {
+    printError(formatText(loadMessage(MessageId::InstanceNameForeign), path.c_str()));
+    return;
   }
-  return hash;
+  // The object is this user's but not for the user alone (or not a file):
+  // the launcher refuses it without an error of the system's.
+  printError(formatText(loadMessage(MessageId::InstanceNameUnusable), path.c_str(),
+                        std::strerror(openError != 0 ? openError : EACCES)));
 }
 
 // The objects' name: the user, a hash of the whole instance name and its
@@ -129,7 +138,7 @@ std::string objectName(const std::string& instanceName) {
   }
   char prefix[48];
   (void)std::snprintf(prefix, sizeof prefix, "%u.%016llx.", static_cast<unsigned>(geteuid()),
-                      static_cast<unsigned long long>(hashOf(instanceName)));
+                      static_cast<unsigned long long>(platform::fnv1a64(instanceName)));
   return prefix + tail;
 }
 
@@ -221,6 +230,7 @@ struct InstanceLink::State {
   // Second instance.
   platform::FileDescriptor connection;
   bool ended = false;
+  bool lost = false;  // ended without saying how
   int endCode = -1;
 
   void acceptAll();
@@ -245,8 +255,10 @@ bool InstanceLink::State::becomeFirst(SingleInstanceBlock& header) {
   // A first instance that has just ended may still be closing its socket
   // while its owner lock is already gone; give it a moment.
   bool bound = false;
+  int error = listening.isOpen() ? 0 : errno;
   for (int attempt = 0; listening.isOpen() && !bound && attempt < 100; ++attempt) {
     bound = bind(listening.get(), reinterpret_cast<const sockaddr*>(&address), length) == 0;
+    error = bound ? 0 : errno;
     if (!bound && errno != EADDRINUSE) {
       break;
     }
@@ -255,7 +267,19 @@ bool InstanceLink::State::becomeFirst(SingleInstanceBlock& header) {
     }
   }
   int wake[2];
-  if (!bound || listen(listening.get(), SOMAXCONN) != 0 || pipe2(wake, O_CLOEXEC) != 0) {
+  if (bound && listen(listening.get(), SOMAXCONN) != 0) {
+    error = errno;
+  }
+  if (error != 0) {
+    // The name still in use after that is held by a process of another
+    // user (no start of this user's can hold it while this one holds the
+    // owner lock): it may not have the arguments.
+    const std::string socket = "@launcher." + socketName;
+    printError(formatText(loadMessage(MessageId::InstanceNameUnusable), socket.c_str(),
+                          std::strerror(error)));
+    return false;
+  }
+  if (pipe2(wake, O_CLOEXEC) != 0) {
     return false;
   }
   wakeRead.reset(wake[0]);
@@ -287,11 +311,13 @@ InstanceRole InstanceLink::open(LauncherContext& context, const std::string& ins
   // A start that took the owner lock of an object whose name was removed
   // meanwhile tries again with the object that now bears the name.
   for (int attempt = 0; attempt < 10; ++attempt) {
+    errno = 0;
     if (context.mappingHandle.open(state.blockName, sizeof(SingleInstanceBlock)) ==
         platform::SharedMemory::Opened::Failed) {
+      explainUnusableBlock(state.blockName, errno);
       return InstanceRole::Off;
     }
-    state.block = static_cast<int>(context.mappingHandle.handle() - 1);
+    state.block = static_cast<int>(context.mappingHandle.handle());
     if (!lockByte(state.block, kSetUpByte, true)) {
       return InstanceRole::Off;
     }
@@ -437,6 +463,7 @@ bool InstanceLink::waitForTurn() {
   }
   state.ended = true;
   state.endCode = frame.kind == kEnded ? frame.value : -1;
+  state.lost = frame.kind != kEnded;
   return false;
 }
 
@@ -447,15 +474,18 @@ bool InstanceLink::sendRequest() {
 
 int InstanceLink::waitForAnswer() {
   State& state = *state_;
-  if (state.ended) {
-    return state.endCode;
-  }
   Frame frame{};
-  if (receiveFrame(state.connection.get(), frame) &&
+  if (!state.ended && receiveFrame(state.connection.get(), frame) &&
       (frame.kind == kAnswer || frame.kind == kEnded)) {
     return frame.value;
   }
-  return -1;
+  // A connection that closes without a frame: the first instance was
+  // killed, and nothing tells how its program ended.
+  if (!state.ended || state.lost) {
+    printError(loadMessage(MessageId::FirstInstanceLost));
+    return -1;
+  }
+  return state.endCode;
 }
 
 // The name goes before the owner lock (which goes with the block's

@@ -9,10 +9,12 @@
 #include <pthread.h>
 #include <signal.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -38,13 +40,19 @@ bool isSet(const char* value) { return value != nullptr && *value != '\0'; }
 constexpr std::uintptr_t kNobodyToTell = UINTPTR_MAX;
 
 // A datagram socket connected to systemd's notification socket: a path, or
-// a name in the abstract namespace when it starts with "@".
+// a name in the abstract namespace when it starts with "@". When it cannot
+// be connected, `problem` says why.
 class NotifySocket {
 public:
   explicit NotifySocket(const char* address) {
     sockaddr_un target{};
     const std::size_t length = std::strlen(address);
-    if ((address[0] != '/' && address[0] != '@') || length >= sizeof target.sun_path) {
+    if (address[0] != '/' && address[0] != '@') {
+      problem_ = loadMessage(MessageId::NotifySocketNotAbsolute);
+      return;
+    }
+    if (length >= sizeof target.sun_path) {
+      problem_ = loadMessage(MessageId::NotifySocketTooLong);
       return;
     }
     target.sun_family = AF_UNIX;
@@ -54,8 +62,20 @@ public:
     }
     const auto targetLength = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + length);
     socket_ = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    if (socket_ >= 0 &&
-        connect(socket_, reinterpret_cast<const sockaddr*>(&target), targetLength) != 0) {
+    if (socket_ < 0) {
+      problem_ = std::strerror(errno);
+      return;
+    }
+    if (connect(socket_, reinterpret_cast<const sockaddr*>(&target), targetLength) != 0) {
+      int error = errno;
+      // A regular file or a pipe is refused as a socket nobody listens on
+      // is; the user is better served by hearing what the path names.
+      struct stat status {};
+      if (error == ECONNREFUSED && address[0] == '/' && stat(address, &status) == 0 &&
+          !S_ISSOCK(status.st_mode)) {
+        error = ENOTSOCK;
+      }
+      problem_ = std::strerror(error);
       close(socket_);
       socket_ = -1;
     }
@@ -73,9 +93,11 @@ public:
   std::uintptr_t statusHandle() const {
     return socket_ < 0 ? 0 : static_cast<std::uintptr_t>(socket_) + 1;
   }
+  const std::string& problem() const { return problem_; }
 
 private:
   int socket_ = -1;
+  std::string problem_;
 };
 
 std::string notificationFor(const ServiceStatus& status) {
@@ -101,6 +123,16 @@ struct ServiceThread {
   std::atomic<bool> ended{false};
 };
 
+// The thread that waits for the stop signals; written once, before the
+// handler below is installed, and only read after that.
+pthread_t dispatcherThread;
+
+void forwardToDispatcher(int signal) {
+  const int savedErrno = errno;
+  pthread_kill(dispatcherThread, signal);  // NOLINT(bugprone-bad-signal-to-kill-thread)
+  errno = savedErrno;
+}
+
 int serviceThreadMain(void* argument) {
   auto* service = static_cast<ServiceThread*>(argument);
   // The service's name is its only start argument: systemd passes none.
@@ -125,6 +157,17 @@ void runDispatcher(ServiceState& state) {
   std::optional<NotifySocket> notify;
   if (isSet(notifySocket)) {
     notify.emplace(notifySocket);
+    // systemd waits for READY=1 that would never come, or counts a service
+    // that ends at once as done; either way nobody would learn why the
+    // program did not run. The start fails with the reason instead.
+    if (!notify->problem().empty()) {
+      printError(formatText(loadMessage(MessageId::NotifySocketUnusable), notifySocket,
+                            notify->problem().c_str()));
+      state.status.currentState = service::kStopped;
+      state.status.win32ExitCode = service::kServiceSpecificError;
+      state.status.serviceSpecificExitCode = service::kRunFailedExitCode;
+      return;
+    }
   }
 
   // The stop signals are blocked before any thread of the service exists,
@@ -144,6 +187,16 @@ void runDispatcher(ServiceState& state) {
   sigaddset(&stopSignals, SIGTERM);
   sigaddset(&stopSignals, SIGINT);
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+  // The VM unblocks the stop signals in its threads as it starts them, well
+  // before it has a handler of its own, and a signal that the kernel hands
+  // to such a thread then would end the process at once, unasked. Until the
+  // VM installs its handler, this one passes each signal on to this thread.
+  dispatcherThread = pthread_self();
+  struct sigaction forward {};
+  forward.sa_handler = forwardToDispatcher;
+  sigemptyset(&forward.sa_mask);
+  sigaction(SIGTERM, &forward, nullptr);
+  sigaction(SIGINT, &forward, nullptr);
 
   ServiceThread service{&state, pthread_self()};
   state.statusHandle = notify ? notify->statusHandle() : kNobodyToTell;

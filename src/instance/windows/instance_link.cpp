@@ -10,6 +10,7 @@
 #include <windows.h>
 
 #include "core/launcher_context.h"
+#include "core/messages.h"
 #include "instance/single_instance_block.h"
 #include "platform/windows/owners.h"
 
@@ -55,13 +56,6 @@ bool takeReply(UINT requestMessage, int& code) {
     }
   }
   return false;
-}
-
-int exitCodeOf(HANDLE process) {
-  DWORD code = 0;
-  // A status that cannot be read says nothing of how the first instance
-  // ended, so the second start does not claim success.
-  return GetExitCodeProcess(process, &code) ? static_cast<int>(code) : -1;
 }
 
 }  // namespace
@@ -179,6 +173,7 @@ int InstanceLink::waitForAnswer() {
   int code = 0;
   while (!state.ownerEnded) {
     if (state.waitFailed) {
+      printError(loadMessage(MessageId::FirstInstanceLost));
       return -1;
     }
     if (takeReply(state.requestMessage, code)) {
@@ -197,7 +192,14 @@ int InstanceLink::waitForAnswer() {
   if (takeReply(state.requestMessage, code)) {
     return code;
   }
-  return exitCodeOf(state.owner.get());
+  // A status that cannot be read says nothing of how the first instance
+  // ended, so the second start does not claim success.
+  DWORD exitCode = 0;
+  if (!GetExitCodeProcess(state.owner.get(), &exitCode)) {
+    printError(loadMessage(MessageId::FirstInstanceLost));
+    return -1;
+  }
+  return static_cast<int>(exitCode);
 }
 
 void InstanceLink::close(LauncherContext& /*context*/) {

@@ -4,8 +4,11 @@
 #include <cstring>
 
 #include "platform/message_table.h"
+#include "platform/system_error.h"
 
 namespace launcher::platform {
+
+SystemErrorWording systemErrorWording() { return SystemErrorWording::Words; }
 
 namespace {
 

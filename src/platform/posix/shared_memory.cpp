@@ -32,9 +32,8 @@ SharedMemory::Opened SharedMemory::open(const std::string& name, std::size_t siz
   if (view == MAP_FAILED) {
     return Opened::Failed;
   }
-  // The handle is the descriptor plus one, so that descriptor 0 is not
-  // taken for "nothing open".
-  handle_ = static_cast<std::uintptr_t>(block.release()) + 1;
+  handle_ = static_cast<std::uintptr_t>(block.release());
+  open_ = true;
   view_ = view;
   size_ = size;
   return created ? Opened::Created : Opened::Existing;
@@ -45,8 +44,9 @@ void SharedMemory::release() {
     munmap(view_, size_);
     view_ = nullptr;
   }
-  if (handle_ != 0) {
-    close(static_cast<int>(handle_ - 1));
+  if (open_) {
+    close(static_cast<int>(handle_));
+    open_ = false;
     handle_ = 0;
   }
   size_ = 0;

@@ -2,9 +2,12 @@
 
 #include <windows.h>
 
+#include "platform/system_error.h"
 #include "platform/windows/wide_text.h"
 
 namespace launcher::platform {
+
+SystemErrorWording systemErrorWording() { return SystemErrorWording::Code; }
 
 namespace {
 

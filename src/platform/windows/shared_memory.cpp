@@ -15,6 +15,7 @@ SharedMemory::Opened SharedMemory::open(const std::string& name, std::size_t siz
     return Opened::Failed;
   }
   handle_ = reinterpret_cast<std::uintptr_t>(mapping);
+  open_ = true;
   // Asking for exactly `size` bytes makes the view fail on a smaller mapping
   // instead of ending short of the block's last field.
   view_ = MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, size);
@@ -30,8 +31,9 @@ void SharedMemory::release() {
     UnmapViewOfFile(view_);
     view_ = nullptr;
   }
-  if (handle_ != 0) {
+  if (open_) {
     CloseHandle(reinterpret_cast<HANDLE>(handle_));
+    open_ = false;
     handle_ = 0;
   }
   size_ = 0;

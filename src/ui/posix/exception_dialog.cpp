@@ -6,27 +6,37 @@
 
 namespace launcher {
 
-UncaughtExceptionChoice askAboutUncaughtException(const std::string& stackTrace, bool serviceMode) {
+UncaughtExceptionChoice askAboutUncaughtException(const std::string& stackTrace,
+                                                  bool traceOnConsole, bool serviceMode) {
   if (serviceMode || !terminal::canAsk()) {
     return UncaughtExceptionChoice::Ignore;
   }
-  // The VM's own description may have gone to an error file; the user who
-  // is asked sees the trace here.
-  std::string shown = stackTrace;
+  // When the VM's own description went to an error file, the user who is
+  // asked sees the trace here; otherwise it is on the console just above.
+  std::string shown = traceOnConsole ? std::string() : stackTrace;
   if (!shown.empty() && shown.back() != '\n') {
     shown += '\n';
   }
-  terminal::write(shown + loadMessage(MessageId::UncaughtExceptionQuestion));
-  std::string answer;
-  if (!terminal::readLine(answer)) {
-    terminal::write("\n");
-    return UncaughtExceptionChoice::Ignore;
+  const std::string question = loadMessage(MessageId::UncaughtExceptionQuestion);
+  terminal::write(shown + question);
+  for (;;) {
+    std::string answer;
+    if (!terminal::readLine(answer)) {
+      terminal::write("\n");
+      return UncaughtExceptionChoice::Ignore;
+    }
+    // Only the S the question names stops, since stopping loses unsaved
+    // data; an answer the question does not offer ("skip", "sigue") is
+    // asked again rather than guessed.
+    answer = terminal::trimmed(answer);
+    if (answer.empty()) {
+      return UncaughtExceptionChoice::Ignore;
+    }
+    if (answer == "S" || answer == "s") {
+      return UncaughtExceptionChoice::Stop;
+    }
+    terminal::write(question);
   }
-  // Only an explicit S stops: every other answer keeps the program's data.
-  answer = terminal::trimmed(answer);
-  return !answer.empty() && (answer[0] == 's' || answer[0] == 'S')
-             ? UncaughtExceptionChoice::Stop
-             : UncaughtExceptionChoice::Ignore;
 }
 
 }  // namespace launcher

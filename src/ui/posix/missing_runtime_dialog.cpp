@@ -53,10 +53,16 @@ int MissingRuntimeDialog::showModal() {
       terminal::write("\n");
       return 2;
     }
-    const std::string folder = absoluteFolder(terminal::trimmed(line));
-    if (folder.empty()) {
+    const std::string trimmed = terminal::trimmed(line);
+    if (trimmed.empty()) {
       return 2;
     }
+    // A folder whose name begins or ends in a blank is taken as typed;
+    // blanks around any other answer are the user's slip and dropped.
+    if (trimmed != line && pickFolder(absoluteFolder(line))) {
+      return 1;
+    }
+    const std::string folder = absoluteFolder(trimmed);
     if (pickFolder(folder)) {
       return 1;
     }

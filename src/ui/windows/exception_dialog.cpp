@@ -125,7 +125,9 @@ INT_PTR CALLBACK dialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 
 }  // namespace
 
-UncaughtExceptionChoice askAboutUncaughtException(const std::string& stackTrace, bool serviceMode) {
+// The dialog is a window of its own and always shows the trace.
+UncaughtExceptionChoice askAboutUncaughtException(const std::string& stackTrace,
+                                                  bool /*traceOnConsole*/, bool serviceMode) {
   if (serviceMode || !ui::desktopIsVisible()) {
     return UncaughtExceptionChoice::Ignore;
   }

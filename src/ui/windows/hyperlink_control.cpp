@@ -354,9 +354,17 @@ bool HyperlinkControl::handleMessage(UINT message, WPARAM wParam, LPARAM lParam,
         activate();
       }
       return true;
-    case WM_GETDLGCODE:
+    case WM_GETDLGCODE: {
+      // The dialog manager would take Enter for the default button; the
+      // control asks for that key itself, so that Enter on a focused link
+      // opens it as Space does. Tab and the arrows stay the dialog's.
       result = DLGC_WANTCHARS;
+      const auto* pending = reinterpret_cast<const MSG*>(lParam);
+      if (pending != nullptr && pending->message == WM_KEYDOWN && pending->wParam == VK_RETURN) {
+        result |= DLGC_WANTMESSAGE;
+      }
       return true;
+    }
     case WM_SETCURSOR: {
       POINT cursor{};
       if (linkTarget_.empty() || GetCursorPos(&cursor) == FALSE ||

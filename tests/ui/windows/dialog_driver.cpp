@@ -8,6 +8,7 @@
 //   wait CAPTION      finds the top-level dialog with this caption (30 s)
 //   text ID           prints "text ID: <the control's text>"
 //   enabled ID        prints "enabled ID: yes" or "enabled ID: no"
+//   focus             prints "focus: ID" of the control that has the focus
 //   browse PATH       presses Browse (202), picks PATH in the folder browser
 //                     and confirms it
 //   browse-cancel     presses Browse and cancels the folder browser
@@ -248,6 +249,13 @@ int main(int argc, char** argv) {
       std::printf("text %s: %s\n", argument.c_str(),
                   controlText(std::atoi(argument.c_str())).c_str());
       ++i;
+    } else if (step == "focus") {
+      // Typed keys reach the dialog's thread a moment after they were sent.
+      Sleep(300);
+      GUITHREADINFO thread{};
+      thread.cbSize = sizeof thread;
+      GetGUIThreadInfo(GetWindowThreadProcessId(dialog, nullptr), &thread);
+      std::printf("focus: %d\n", thread.hwndFocus == nullptr ? 0 : GetDlgCtrlID(thread.hwndFocus));
     } else if (step == "enabled") {
       const bool enabled =
           IsWindowEnabled(GetDlgItem(dialog, std::atoi(argument.c_str()))) != FALSE;

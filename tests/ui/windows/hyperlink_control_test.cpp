@@ -56,13 +56,20 @@ struct RunOnOwnDesktop {
   }
 } const runOnOwnDesktop;
 
-// The parent paints statics on yellow and hands out the GUI font.
+// The parent paints statics on yellow and hands out the GUI font. It
+// counts the default button's presses, which the dialog manager sends as
+// WM_COMMAND IDOK.
 const COLORREF kBackground = RGB(255, 255, 0);
+int defaultButtonPresses = 0;
 
 LRESULT CALLBACK parentProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   static const HBRUSH background = CreateSolidBrush(kBackground);
   if (message == WM_CTLCOLORSTATIC) {
     return reinterpret_cast<LRESULT>(background);
+  }
+  if (message == WM_COMMAND && LOWORD(wParam) == IDOK) {
+    ++defaultButtonPresses;
+    return 0;
   }
   if (message == WM_GETFONT) {
     return reinterpret_cast<LRESULT>(GetStockObject(DEFAULT_GUI_FONT));
@@ -332,6 +339,78 @@ TEST_F(HyperlinkControlTest, EnterAndSpaceOpenTheLinkAndOtherCharactersAreSwallo
   const HWND otherWindow = makeLink(other, probePath());
   SendMessageA(otherWindow, WM_CHAR, VK_RETURN, 0);
   EXPECT_TRUE(other.visited());
+}
+
+// Runs the dialog's message loop for `milliseconds`.
+void pumpFor(HWND dialog, DWORD milliseconds) {
+  const DWORD start = GetTickCount();
+  do {
+    MSG queued{};
+    while (PeekMessageA(&queued, nullptr, 0, 0, PM_REMOVE) != FALSE) {
+      if (IsDialogMessageA(dialog, &queued) == FALSE) {
+        TranslateMessage(&queued);
+        DispatchMessageA(&queued);
+      }
+    }
+    Sleep(10);
+  } while (GetTickCount() - start < milliseconds);
+}
+
+// A key pressed and released the way a dialog's message loop sees it: each
+// message, and the characters TranslateMessage makes of it, goes through
+// the dialog manager first.
+void pressKey(HWND dialog, WPARAM key) {
+  for (const UINT message : {WM_KEYDOWN, WM_KEYUP}) {
+    MSG typed{};
+    typed.hwnd = GetFocus();
+    typed.message = message;
+    typed.wParam = key;
+    typed.lParam = message == WM_KEYDOWN ? 1 : static_cast<LPARAM>(0xC0000001);
+    typed.time = GetTickCount();
+    if (IsDialogMessageA(dialog, &typed) == FALSE) {
+      TranslateMessage(&typed);
+      DispatchMessageA(&typed);
+    }
+    pumpFor(dialog, 0);
+  }
+}
+
+// In a dialog the link is reached with Tab and opened with Enter or Space;
+// Enter on the link must not press the dialog's default button instead.
+TEST_F(HyperlinkControlTest, TabReachesTheLinkAndEnterOrSpaceOpenItInADialog) {
+  for (const WPARAM key : {WPARAM{VK_RETURN}, WPARAM{VK_SPACE}}) {
+    DeleteFileA((probePath() + ".opened").c_str());
+    const HWND button = CreateWindowExA(
+        0, "BUTTON", "OK", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 10, 60, 80, 24,
+        parent, reinterpret_cast<HMENU>(IDOK), GetModuleHandleA(nullptr), nullptr);
+    HyperlinkControl control;
+    const HWND window = makeLink(control, probePath());
+    SetWindowLongA(window, GWL_STYLE, GetWindowLongA(window, GWL_STYLE) | WS_TABSTOP);
+    links.push_back(button);
+    // The parent must be the active window, or the dialog manager's moves of
+    // the focus come to nothing; the X server tells wine so in events that
+    // the pumping below takes in.
+    SetForegroundWindow(parent);
+    pumpFor(parent, 300);
+    SetFocus(button);
+    ASSERT_EQ(GetFocus(), button);
+    defaultButtonPresses = 0;
+
+    pressKey(parent, VK_TAB);
+    EXPECT_EQ(GetFocus(), window) << "Tab from the button reaches the link";
+    pressKey(parent, key);
+    EXPECT_TRUE(control.visited()) << key;
+    EXPECT_TRUE(probeWasOpened()) << key;
+    EXPECT_EQ(defaultButtonPresses, 0) << key;
+
+    // With the focus on the button, Enter is still the default button's.
+    SetFocus(button);
+    pressKey(parent, VK_RETURN);
+    EXPECT_EQ(defaultButtonPresses, 1) << key;
+    DestroyWindow(window);
+    DestroyWindow(button);
+    links.clear();
+  }
 }
 
 TEST_F(HyperlinkControlTest, ATargetThatCannotBeOpenedLeavesTheLinkUnvisited) {

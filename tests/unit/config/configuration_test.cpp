@@ -25,6 +25,10 @@ protected:
   // Reads the configuration with one more value set.
   LauncherContext& readWith(const char* section, const char* key, const std::string& value) {
     fake::setIni(kIni, section, key, value);
+    // What the start reads before single-instance mode; the reads counted
+    // from here on are readConfiguration's.
+    readStartSettings(context());
+    fake::state().profileReads.clear();
     testing::internal::CaptureStdout();
     result = readConfiguration(context());
     output = testing::internal::GetCapturedStdout();

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "config/keys.h"
@@ -138,6 +141,16 @@ TEST_F(ServiceTest, StopAndShutdownReportAPendingStopAndStartAStopThread) {
   }
 }
 
+// Each signal of a burst on Linux is a stop control; stop() is asked once.
+TEST_F(ServiceTest, AStopWhileOneIsPendingStartsNoSecondStopThread) {
+  state.status = runningStatus();
+  handleServiceControl(state, service::kControlStop);
+  handleServiceControl(state, service::kControlShutdown);
+  handleServiceControl(state, service::kControlStop);
+  EXPECT_EQ(reports(), (Reports{kStopPending, kStopPending, kStopPending}));
+  EXPECT_EQ(fake::state().threadStarts, 1);
+}
+
 TEST_F(ServiceTest, OtherControlsReportTheStatusUnchanged) {
   for (const std::uint32_t control : {service::kControlInterrogate, std::uint32_t{0x10}}) {
     fake::serviceManager() = {};
@@ -182,6 +195,19 @@ TEST_F(ServiceTest, AStopBeforeTheRunningReportStaysPending) {
   stopped.serviceSpecificExitCode = 1;
   EXPECT_EQ(reports(), (Reports{text(pending), text(pending), text(stopped)}));
   EXPECT_EQ(context.arguments, (std::vector<std::string>{"own", "tool"}));
+}
+
+// The program never runs when the running report fails, so a stop that
+// comes later has nothing to wait for.
+TEST_F(ServiceTest, AStopAfterAFailedRunningReportEndsAtOnce) {
+  fake::serviceManager().failingReport = 1;
+  serviceMain({"Tool Service"});
+  std::promise<int> ended;
+  std::future<int> exitCode = ended.get_future();
+  std::thread([&ended, this] { ended.set_value(stopThreadMain(&state)); }).detach();
+  ASSERT_EQ(exitCode.wait_for(std::chrono::seconds(10)), std::future_status::ready)
+      << "the stop thread waits for a program that never runs";
+  EXPECT_EQ(exitCode.get(), 1);
 }
 
 TEST_F(ServiceTest, AStopThreadCallsNothingWhenTheRunEndedWithoutAVm) {

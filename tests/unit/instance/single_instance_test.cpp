@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "config/configuration.h"
 #include "config/keys.h"
 #include "core/launcher_context.h"
 #include "fakes/fake_platform.h"
@@ -22,6 +23,21 @@ TEST(InstanceNameTest, EveryBackslashBecomesAnUnderscoreAndNothingElseChanges) {
   EXPECT_EQ(instanceName("C:\\Apps\\Tool\\tool.exe"), "C:_Apps_Tool_tool.exe");
   EXPECT_EQ(instanceName("\\\\Server\\Share\\Mixed Case.EXE"), "__Server_Share_Mixed Case.EXE");
   EXPECT_EQ(instanceName("/opt/app/tool"), "/opt/app/tool");
+}
+
+// Paths that the backslash rule alone would give one name: each pair must
+// stay apart, or the second program's starts reach the first one's.
+TEST(InstanceNameTest, DistinctPathsGiveDistinctNames) {
+  const char* const pairs[][2] = {
+      {"C:\\a_b\\tool.exe", "C:\\a\\b\\tool.exe"},
+      {"C:\\a__\\t.exe", "C:\\a\\_\\t.exe"},
+      {"C:\\a\\|b\\t.exe", "C:\\a_b\\t.exe"},
+      {"/x/a\\b/tool", "/x/a_b/tool"},
+      {"/x/a_|b", "/x/a\\||b"},
+  };
+  for (const auto& pair : pairs) {
+    EXPECT_NE(instanceName(pair[0]), instanceName(pair[1])) << pair[0] << " and " << pair[1];
+  }
 }
 
 TEST(ArgumentAreaTest, ArgumentsComeBackAsTheyWereWritten) {
@@ -110,6 +126,7 @@ TEST_F(SingleInstanceSetUpTest, OnlyTheExactYesOutsideAServiceTurnsTheModeOn) {
     fake::setIni(kIni, kApplicationSection, "Application Type", c.applicationType);
     fake::setIni(kIni, kApplicationSection, "Single Instance", c.singleInstance);
     LauncherContext context;
+    readStartSettings(context);
     EXPECT_TRUE(setUpSingleInstance(context));
     EXPECT_EQ(!calls().empty(), c.used) << c.applicationType << "/" << c.singleInstance;
     EXPECT_FALSE(context.singleInstance);  // the link plays Off
@@ -142,23 +159,29 @@ TEST_F(SingleInstanceSetUpTest, ASecondStartThatCannotHandItsArgumentsOverFails)
     Arguments arguments;
     bool requestSent;
     std::vector<std::string> calls;
+    const char* output;
   };
   const Case cases[] = {
       {"arguments too long",
        InstanceRole::Second,
        {std::string(1039, 'x')},
        true,
-       {"open", "endSetUp", "close"}},
+       {"open", "endSetUp", "close"},
+       "Error: The arguments take 1041 bytes with their separators, but only 1040 fit; the "
+       "running instance of this program was not asked. \n"},
       {"request not sent",
        InstanceRole::Second,
        {"a"},
        false,
-       {"open", "endSetUp", "waitForTurn", "sendRequest", "close"}},
+       {"open", "endSetUp", "waitForTurn", "sendRequest", "close"},
+       ""},
       {"first instance unreachable",
        InstanceRole::Unreachable,
        {"a"},
        true,
-       {"open", "endSetUp", "close"}},
+       {"open", "endSetUp", "close"},
+       "Error: Another start of this program holds its single-instance name, but cannot be "
+       "reached. \n"},
   };
   for (const Case& c : cases) {
     SetUp();
@@ -171,7 +194,7 @@ TEST_F(SingleInstanceSetUpTest, ASecondStartThatCannotHandItsArgumentsOverFails)
       EXPECT_FALSE(context.initialize()) << c.name;
       EXPECT_FALSE(configurationWasRead()) << c.name;
     }
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << c.name;
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), c.output) << c.name;
     EXPECT_EQ(calls(), c.calls) << c.name;
   }
 }

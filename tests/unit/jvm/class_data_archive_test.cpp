@@ -6,12 +6,15 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "config/configuration.h"
 #include "config/keys.h"
 #include "core/launcher_context.h"
 #include "fakes/fake_platform.h"
+#include "jvm/class_path.h"
 
 namespace launcher {
 namespace {
@@ -72,13 +75,25 @@ public:
   // Runs the archive step of a new start; its context stays for finish().
   std::vector<std::string> prepare() {
     context = std::make_unique<LauncherContext>();
+    readStartSettings(*context);
+    readSettings(*context);
     context->jvmLibraryPath = library;
     context->vmOptions = options;
     context->registeredVersion = registeredVersion;
     context->mainClass = mainClass;
     context->traceDecisions = true;
+    // The entries of the class path the VM gets: of several options, the
+    // last one counts.
+    const std::string prefix = "-Djava.class.path=";
+    std::optional<std::vector<std::string>> entries;
+    for (const std::string& option : context->vmOptions) {
+      if (option.starts_with(prefix)) {
+        entries = classPathEntries(option.substr(prefix.size()));
+      }
+    }
     testing::internal::CaptureStderr();
-    prepareClassDataArchive(*context);
+    prepareClassDataArchive(context->classDataArchive, archiveStartOf(*context),
+                            entries ? &*entries : nullptr, context->vmOptions);
     trace = testing::internal::GetCapturedStderr();
     return context->vmOptions;
   }

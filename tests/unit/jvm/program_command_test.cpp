@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "config/configuration.h"
 #include "config/keys.h"
 #include "core/launcher_context.h"
 #include "fakes/fake_platform.h"
@@ -24,6 +25,8 @@ TEST(ProgramCommand, FixedArgumentsComeFirstAndNameTheProgramWithTheOthers) {
   LauncherContext context;
   context.mainClass = "com/example/Main";
   context.arguments = {"cli", "x y"};
+  readStartSettings(context);
+  readSettings(context);
   prependFixedArguments(context);
   EXPECT_EQ(context.arguments,
             (Texts{"--config", "two words", "C:\\etc\\app.conf", "say \"hi\"", "cli", "x y"}));
@@ -41,6 +44,8 @@ TEST(ProgramCommand, WithoutFixedArgumentsMainGetsTheCommandLineAlone) {
   fake::setIni(kIni, kRuntimeSection, "Main Class", "Main");
   LauncherContext context;
   context.arguments = {"a"};
+  readStartSettings(context);
+  readSettings(context);
   prependFixedArguments(context);
   EXPECT_EQ(context.arguments, Texts{"a"});
 }

@@ -24,8 +24,11 @@ protected:
     context.jvmLibraryPath = "C:\\App\\jre\\bin\\client\\jvm.dll";
   }
 
+  // Runs one step on the settings of the fake configuration file as it is now.
   template <typename Step>
   std::string run(Step step) {
+    readStartSettings(context);
+    readSettings(context);
     testing::internal::CaptureStdout();
     step(context);
     return testing::internal::GetCapturedStdout();
@@ -181,6 +184,8 @@ TEST_F(VmOptionsTest, TheMainJarLeadsTheClassPathAndFolderWildcardsAreExpanded) 
   fake::state().folders["C:\\L\\"] = {"b.jar", "a.jar", "a.txt"};
   fake::setIni(kIni, kClassPathSection, "Class Path", "%LIBS%\\*;app.jar");
   context.mainJar = "%APP%\\main.jar";
+  readStartSettings(context);
+  readSettings(context);
   EXPECT_TRUE(buildVmOptions(context));
   EXPECT_EQ(context.vmOptions,
             std::vector<std::string>{

@@ -61,6 +61,7 @@ void configure(LauncherContext& context,
   for (const auto& [key, value] : values) {
     fake::setIni(kIni, kRuntimeSection, key, value);
   }
+  ASSERT_TRUE(readStartSettings(context));
   ASSERT_TRUE(readConfiguration(context));
 }
 
@@ -110,9 +111,7 @@ TEST(RegistrySearch, RootsFlagsAndOrdering) {
       {"VM Provider jrockit: the JRockit roots only",
        {{"Maximum Version", "any"}, {"VM Provider", "JRockit"}},
        {"C:\\jrockit16\\", "C:\\jrdk15\\jre\\"}},
-      {"a missing maximum sets no upper limit, as \"any\" does",
-       {},
-       {"C:\\jdk17\\", "C:\\jre9\\", "C:\\jdk16\\jre\\", "C:\\jre16\\", "C:\\jre15\\"}},
+      {"a missing maximum admits no registered runtime", {}, {}},
   };
   for (const Case& c : cases) {
     fake::reset();

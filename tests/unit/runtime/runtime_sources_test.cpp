@@ -1,5 +1,6 @@
 #include "runtime/runtime_sources.h"
 
+#include "config/configuration.h"
 #include "core/launcher_context.h"
 
 #include <gtest/gtest.h>
@@ -63,7 +64,8 @@ TEST(FindPrivateRuntime, TheExecutablesFolderComesBeforeItsJreSubfolder) {
   for (const Case& c : cases) {
     fake::reset();
     fake::state().existingFiles = c.markers;
-    const LauncherContext context;
+    LauncherContext context;
+    readStartSettings(context);
     std::string home;
     EXPECT_EQ(findPrivateRuntime(context, home), c.found);
     EXPECT_EQ(home, c.home);

@@ -25,6 +25,9 @@ public final class Service {
 
   public static void stop() {
     note("stop");
+    if (Thread.currentThread().getContextClassLoader() != ClassLoader.getSystemClassLoader()) {
+      note("stop runs without main's context class loader");
+    }
     STOP.countDown();
   }
 

@@ -19,6 +19,12 @@ public final class IntForm {
     if (args[0].equals("throw")) {
       throw new IllegalStateException("thrown by secondaryMain");
     }
+    if (args[0].equals("loader")) {
+      // The thread that calls in runs with main's context class loader.
+      return Thread.currentThread().getContextClassLoader() == ClassLoader.getSystemClassLoader()
+          ? 100
+          : 101;
+    }
     try {
       return Integer.parseInt(args[0]);
     } catch (NumberFormatException e) {
