@@ -76,8 +76,8 @@ std::string perUserConfigPath(const std::string& executablePath, const std::stri
     return {};
   }
   const char separator = platform::kDirSeparator;
-  const std::string folder = base + separator + folderName(productName) + separator +
-                             folderName(productCode);
+  const std::string folder =
+      base + separator + folderName(productName) + separator + folderName(productCode);
   // The folders are the user's own, whatever the umask; whether they pass
   // the trust rule is asked again by the write that follows.
   if (createFolders) {

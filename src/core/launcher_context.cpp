@@ -113,8 +113,8 @@ bool LauncherContext::askForRuntime() {
   std::string readBack = chosen;
   platform::expandEnvironment(readBack);
   if (readBack != chosen) {
-    printNote(formatText(loadMessage(MessageId::FolderNotRemembered), chosen.c_str(),
-                         readBack.c_str()));
+    printNote(
+        formatText(loadMessage(MessageId::FolderNotRemembered), chosen.c_str(), readBack.c_str()));
   } else if (!target.empty()) {
     // Without a per-user folder nothing is remembered: the launcher's own
     // file is shared by every user of the machine.
