@@ -32,18 +32,13 @@ std::string perUserFileName(const std::string& modulePath) {
   return name + ".ini";
 }
 
-// Creates `folder` and those of its parents that are missing, outermost
-// first. A fresh account may have no per-user base folder yet (Linux's
-// ~/.config is made by the first program that writes there).
-void createMissingFolders(const std::string& folder) {
-  if (folder.empty() || platform::fileExists(folder)) {
-    return;
-  }
-  const std::size_t separator = platform::findLastSingleByte(folder, platform::kDirSeparator);
-  if (separator != std::string::npos && separator > 0) {
-    createMissingFolders(folder.substr(0, separator));
-  }
-  platform::createDirectory(folder);
+// A product name or code as one folder name: without the characters no
+// folder name may hold, separators among them, and never "." or "..",
+// which would lead to the base folder or out of it. Such a name stands for
+// no name, as an empty one does.
+std::string folderName(const std::string& name) {
+  std::string clean = withoutFolderNameCharacters(name);
+  return clean == "." || clean == ".." ? std::string() : clean;
 }
 
 }  // namespace
@@ -81,18 +76,47 @@ std::string perUserConfigPath(const std::string& executablePath, const std::stri
     return {};
   }
   const char separator = platform::kDirSeparator;
+  const std::string folder =
+      base + separator + folderName(productName) + separator + folderName(productCode);
+  // The folders are the user's own, whatever the umask; whether they pass
+  // the trust rule is asked again by the write that follows.
   if (createFolders) {
-    createMissingFolders(base);
+    platform::makeTrustedFolder(base, folder);
   }
-  std::string path = base + separator + withoutFolderNameCharacters(productName);
-  if (createFolders) {
-    platform::createDirectory(path);
+  return folder + separator + perUserFileName(executablePath);
+}
+
+bool writeJrePath(const std::string& path, const std::string& runtimeFolder, bool perUser) {
+  std::string reason;
+  bool keepOtherLines = true;
+  if (perUser) {
+    const std::string base = platform::perUserBaseFolder();
+    std::string folder = platform::upToLastSeparator(path);
+    if (!folder.empty()) {
+      folder.pop_back();
+    }
+    const platform::TrustVerdict folders =
+        platform::checkTrusted(base, folder, platform::PathKind::Folder);
+    if (folders.trust != platform::Trust::Trusted) {
+      reason = folders.reason;
+    }
+    // A file the launcher would not read (a link, a file of another user)
+    // is replaced, not read and not followed.
+    keepOtherLines = platform::checkTrusted(base, path, platform::PathKind::File).trust ==
+                     platform::Trust::Trusted;
   }
-  path += separator + productCode;
-  if (createFolders) {
-    platform::createDirectory(path);
+  platform::SystemError error;
+  if (reason.empty() &&
+      !platform::writeProfileString(path, keys::kJrePath.section, keys::kJrePath.name,
+                                    runtimeFolder, &error, keepOtherLines)) {
+    reason = error.detail.empty() ? "error " + std::to_string(error.code) : error.detail;
   }
-  return path + separator + perUserFileName(executablePath);
+  if (reason.empty()) {
+    return true;
+  }
+  printError(
+      formatText(loadMessage(MessageId::JrePathNotRemembered), path.c_str(), reason.c_str()));
+  return false;
 }
 
 bool isNtPlatform() { return platform::isNtPlatform(); }
@@ -130,9 +154,15 @@ std::string readSetting(platform::ProfileFile& file, const ConfigKey& key) {
   return readWhole(file, key.section, key.name);
 }
 
-bool perUserConfigExists(const std::string& path) {
-  platform::SystemError ignored;
-  return platform::probeFile(path, ignored) == platform::FileState::Readable;
+platform::TrustVerdict checkPerUserConfig(const std::string& path) {
+  platform::TrustVerdict verdict =
+      platform::checkTrusted(platform::perUserBaseFolder(), path, platform::PathKind::File);
+  platform::SystemError error;
+  if (verdict.trust == platform::Trust::Trusted &&
+      platform::probeFile(path, error) != platform::FileState::Readable) {
+    verdict = {platform::Trust::Missing, path + " cannot be read: " + error.detail};
+  }
+  return verdict;
 }
 
 bool checkConfigFile(const std::string& path) {

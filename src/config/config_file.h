@@ -6,6 +6,7 @@
 
 #include "config/keys.h"
 #include "platform/profile.h"
+#include "platform/trust.h"
 
 namespace launcher {
 
@@ -19,13 +20,20 @@ bool getModulePath(std::string& path);
 // when the executable path yields none.
 bool getConfigFilePath(std::string& path);
 
-// The per-user configuration file: base folder, product name without the
-// characters a folder name cannot hold, product code, and the executable's
-// name with ".ini". Empty when the executable path cannot be had or there is
-// no base folder. With `createFolders` the folders are created on the way:
-// the base folder with its parents when it is missing, and the two product
-// folders.
+// The per-user configuration file: base folder, product name and product
+// code without the characters a folder name cannot hold (a name of "." or
+// ".." counts as empty, so that neither leads out of the base folder), and
+// the executable's name with ".ini". Empty when the executable path cannot
+// be had or there is no base folder. With `createFolders` the folders are
+// created on the way, private to the user: the base folder with its parents
+// when it is missing, and the two product folders.
 std::string getPerUserConfigPath(const LauncherContext& context, bool createFolders);
+
+// Remembers the runtime folder the user picked as "JRE Path" in `path`
+// replacing the file whole. A per-user file is written only into folders
+// that pass the trust rule. False after telling the user why the folder
+// could not be remembered; the file is then as it was.
+bool writeJrePath(const std::string& path, const std::string& runtimeFolder, bool perUser);
 
 // The same from the executable's path and the two product values as read.
 std::string perUserConfigPath(const std::string& executablePath, const std::string& productName,
@@ -45,9 +53,11 @@ std::string readSetting(const std::string& filePath, const ConfigKey& key);
 // The same from a file that stays open for further reads.
 std::string readSetting(platform::ProfileFile& file, const ConfigKey& key);
 
-// True when the per-user configuration file is there to be read: a regular
-// file that opens for reading (anything else counts as missing).
-bool perUserConfigExists(const std::string& path);
+// Whether the per-user configuration file at `path` may be read: trusted
+// (platform/trust.h) and a regular file that opens for reading. A file that
+// fails the trust rule is refused with the reason; one that passes it but
+// cannot be read counts as missing.
+platform::TrustVerdict checkPerUserConfig(const std::string& path);
 
 // False, after naming the file and the reason, when the launcher
 // configuration file is there but cannot be read: a folder, a pipe, no

@@ -54,16 +54,31 @@ void readVmProvider(LauncherContext& context, const std::string& value) {
 }
 
 // "JRE Path" may live in the per-user copy, where the missing-runtime dialog
-// stores the folder the user picked; a service never reads that copy.
+// stores the folder the user picked; a service never reads that copy. The
+// copy names a library the launcher loads, so one that another user could
+// have written is not read at all: the start goes on as if it were absent,
+// and the user learns why.
 void readJrePath(Settings& settings, platform::ProfileFile& configFile) {
   settings.jrePathFile.clear();
+  settings.refusedJrePathFile.clear();
   if (isNtPlatform() && !settings.serviceMode) {
     const std::string perUserPath = perUserConfigPath(settings.executablePath, settings.productName,
                                                       settings.productCode, false);
-    if (!perUserPath.empty() && perUserConfigExists(perUserPath)) {
-      settings.jrePathFile = perUserPath;
-      settings.jrePath = readSetting(perUserPath, keys::kJrePath);
-      return;
+    const platform::TrustVerdict verdict =
+        perUserPath.empty() ? platform::TrustVerdict{} : checkPerUserConfig(perUserPath);
+    switch (verdict.trust) {
+      case platform::Trust::Trusted:
+        settings.jrePathFile = perUserPath;
+        settings.jrePath = readSetting(perUserPath, keys::kJrePath);
+        return;
+      case platform::Trust::Refused:
+        settings.refusedJrePathFile = perUserPath;
+        settings.jrePathRefusal = verdict.reason;
+        printError(formatText(loadMessage(MessageId::PerUserConfigRefused), perUserPath.c_str(),
+                              verdict.reason.c_str()));
+        break;
+      case platform::Trust::Missing:
+        break;
     }
   }
   settings.jrePath = readSetting(configFile, keys::kJrePath);
@@ -151,6 +166,12 @@ bool readConfiguration(LauncherContext& context) {
   if (!settings.jrePathFile.empty()) {
     trace(context.traceDecisions, [&] {
       return "JRE Path comes from the per-user configuration file " + settings.jrePathFile;
+    });
+  }
+  if (!settings.refusedJrePathFile.empty()) {
+    trace(context.traceDecisions, [&] {
+      return "the per-user configuration file " + settings.refusedJrePathFile +
+             " is not used: " + settings.jrePathRefusal;
     });
   }
   context.configuredJrePath = setting(keys::kJrePath, settings.jrePath);

@@ -31,6 +31,10 @@ struct Settings {
   // The per-user file "JRE Path" was read from; empty when it came from the
   // launcher's own file.
   std::string jrePathFile;
+  // A per-user file that was there but not trusted, and why; its "JRE Path"
+  // was not read.
+  std::string refusedJrePathFile;
+  std::string jrePathRefusal;
   std::string jvmType;
   std::string jvmSource;
   std::string vmProvider;

@@ -102,8 +102,8 @@ bool LauncherContext::askForRuntime() {
     return false;
   }
   jvmLibraryPath = dialog.chosenJvmLibrary();
-  const std::string target =
-      isNtPlatform() && !serviceMode ? getPerUserConfigPath(*this, true) : settings.configPath;
+  const bool perUser = isNtPlatform() && !serviceMode;
+  const std::string target = perUser ? getPerUserConfigPath(*this, true) : settings.configPath;
   // "JRE Path" is read with its %NAME% references expanded, and the
   // configuration file has no way to say a plain "%": a folder whose name
   // would expand is used for this start only, or the next start would
@@ -113,14 +113,15 @@ bool LauncherContext::askForRuntime() {
   std::string readBack = chosen;
   platform::expandEnvironment(readBack);
   if (readBack != chosen) {
-    printNote(formatText(loadMessage(MessageId::FolderNotRemembered), chosen.c_str(),
-                         readBack.c_str()));
+    printNote(
+        formatText(loadMessage(MessageId::FolderNotRemembered), chosen.c_str(), readBack.c_str()));
   } else if (!target.empty()) {
     // Without a per-user folder nothing is remembered: the launcher's own
     // file is shared by every user of the machine.
-    platform::writeProfileString(target, keys::kJrePath.section, keys::kJrePath.name, chosen);
-    settings.jrePath = chosen;
-    settings.jrePathFile = target == settings.configPath ? std::string() : target;
+    if (writeJrePath(target, chosen, perUser)) {
+      settings.jrePath = chosen;
+      settings.jrePathFile = target == settings.configPath ? std::string() : target;
+    }
   }
   return true;
 }

@@ -17,6 +17,7 @@
 #include "platform/process.h"
 #include "platform/release_file.h"
 #include "platform/text.h"
+#include "platform/trust.h"
 
 namespace launcher {
 
@@ -347,14 +348,16 @@ private:
 
   // <cache>/<product name>/<product code>, created on the way. The
   // executable's name stands in for an empty product name; an empty
-  // product code adds no level.
+  // product code adds no level. The archive holds classes the VM runs, so
+  // the folder must pass the trust rule, and it is private: the VM writes
+  // the archive under a temporary name of its own, and no other user may
+  // reach the names in the folder to put a link there in time.
   bool makeFolder(Findings& findings) const {
     const std::string base = platform::cacheBaseFolder();
     if (base.empty()) {
       note(plan_, [&] { return "no per-user cache folder: off"; });
       return false;
     }
-    platform::createDirectory(base);
     std::string productName = withoutFolderNameCharacters(start_.productName);
     if (productName.empty()) {
       productName = executableName(start_.executablePath);
@@ -363,11 +366,12 @@ private:
     for (const std::string& name : {productName, withoutFolderNameCharacters(start_.productCode)}) {
       if (!name.empty() && name != "." && name != "..") {
         folder = joinPath(folder, name);
-        platform::createDirectory(folder);
       }
     }
-    if (platform::fileStamp(folder).kind != platform::FileKind::Folder) {
-      note(plan_, [&] { return "cannot create the folder " + folder + ": off"; });
+    const platform::TrustVerdict verdict = platform::makeTrustedFolder(base, folder, true);
+    if (verdict.trust != platform::Trust::Trusted) {
+      note(plan_,
+           [&] { return "the folder " + folder + " is not used: " + verdict.reason + ": off"; });
       return false;
     }
     findings.folder = folder;
@@ -423,6 +427,14 @@ private:
         continue;
       }
       const std::string path = joinPath(plan_.folder, name);
+      // Only root or the user can have put a file into the private folder;
+      // one that is a link or that others may write is left alone.
+      const platform::TrustVerdict verdict =
+          platform::checkTrusted(plan_.folder, path, platform::PathKind::File);
+      if (verdict.trust == platform::Trust::Refused) {
+        note(plan_, [&] { return path + " is not used: " + verdict.reason + ": off"; });
+        return true;
+      }
       const platform::FileStamp stamp = platform::fileStamp(path);
       if (stamp.kind == platform::FileKind::Regular && stamp.size == size &&
           startsWithMagic(path, plan_.magic)) {

@@ -18,7 +18,14 @@ namespace launcher::platform {
 // Reads at most the first `count` bytes of the regular file at `path`.
 bool readFileStart(const std::string& path, std::string& content, std::size_t count);
 
-// Replaces the file's content by `content`, creating the file when missing.
-bool writeFile(const std::string& path, const std::string& content);
+// Replaces the file at `path` by a new one that holds `content`: the new
+// file is written whole beside the old one, under a name of its own that
+// no link can stand in for, flushed to the disk, and renamed over the old
+// one (a link of that name is replaced, never followed). Anyone who reads
+// `path` meanwhile gets the old file or the new one; on a failure (a full
+// disk, a folder that takes no file) the old file stays as it was and
+// `error` says why. A file the user may not write (read-only) is not
+// replaced. The new file is readable and writable by the user only.
+bool writeFile(const std::string& path, const std::string& content, SystemError* error = nullptr);
 
 }  // namespace launcher::platform

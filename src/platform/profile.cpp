@@ -105,12 +105,13 @@ int readProfileString(const std::string& filePath, const std::string& section,
 // Only the key's line changes; the file keeps its encoding and byte order
 // mark, and every other line stays byte for byte.
 bool writeProfileString(const std::string& filePath, const std::string& section,
-                        const std::string& key, const std::string& value) {
-  Encoding encoding = Encoding::Utf8;
-  const std::string text = readText(filePath, encoding);
+                        const std::string& key, const std::string& value, SystemError* error,
+                        bool keepOtherLines) {
+  Encoding encoding = processTextIsUtf8() ? Encoding::Utf8 : Encoding::Legacy;
+  const std::string text = keepOtherLines ? readText(filePath, encoding) : std::string();
   const std::string updated = withIniValue(text, processTextToUtf8(section), processTextToUtf8(key),
                                            processTextToUtf8(value));
-  return writeFile(filePath, encoded(updated, encoding));
+  return writeFile(filePath, encoded(updated, encoding), error);
 }
 
 }  // namespace launcher::platform

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/system_error.h"
+
 namespace launcher::platform {
 
 // One INI file asked for many values. The Windows profile functions keep
@@ -47,8 +49,13 @@ private:
 int readProfileString(const std::string& filePath, const std::string& section,
                       const std::string& key, std::string& value, int bufferSize);
 
-// Writes one value, creating the file when it is missing.
+// Writes one value, creating the file when it is missing; the file is
+// replaced whole (see writeFile in file_reader.h), and `error` says why it
+// could not be. Without `keepOtherLines` the file's old content is not
+// read: a file the launcher does not trust is replaced by one that holds
+// only this value.
 bool writeProfileString(const std::string& filePath, const std::string& section,
-                        const std::string& key, const std::string& value);
+                        const std::string& key, const std::string& value,
+                        SystemError* error = nullptr, bool keepOtherLines = true);
 
 }  // namespace launcher::platform

@@ -174,7 +174,17 @@ int readProfileString(const std::string& filePath, const std::string& section,
 }
 
 bool writeProfileString(const std::string& filePath, const std::string& section,
-                        const std::string& key, const std::string& value) {
+                        const std::string& key, const std::string& value, SystemError* error,
+                        bool keepOtherLines) {
+  if (fake::state().failingWrite.code != 0) {
+    if (error != nullptr) {
+      *error = fake::state().failingWrite;
+    }
+    return false;
+  }
+  if (!keepOtherLines) {
+    fake::state().iniFiles.erase(filePath);
+  }
   fake::state().writes.push_back({filePath, section, key, value});
   fake::setIni(filePath, section, key, value);
   return true;

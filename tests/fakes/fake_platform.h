@@ -91,6 +91,7 @@ struct Platform {
   std::vector<std::string> createdDirectories;
   std::vector<std::string> currentDirectories;
   std::vector<ProfileWrite> writes;
+  SystemError failingWrite;  // non-zero code: writeProfileString fails so
 
   std::uint64_t totalPhysical = 1073741824;     // 1 GiB
   std::uint64_t availableVirtual = 2147352576;  // 2 GiB less 128 KiB
@@ -123,6 +124,11 @@ struct Platform {
   std::uint32_t processId = 4242;
   bool refuseNewFiles = false;  // createNewFile fails
   bool refuseRenames = false;   // replaceFile fails
+
+  // --- The trust rule (fake_trust.cpp): levels that fail it, with the
+  // reason, and the folders the core asked to have made and checked.
+  std::map<std::string, std::string> untrusted;
+  std::vector<std::string> trustedFolders;
 };
 
 Platform& state();

@@ -76,11 +76,30 @@ bool readFileStart(const std::string& path, std::string& content, std::size_t co
   return readRegularFile(path, content, count, false, nullptr);
 }
 
-bool writeFile(const std::string& path, const std::string& content) {
-  const FileDescriptor file(
-      open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666));
+bool writeFile(const std::string& path, const std::string& content, SystemError* error) {
+  // A file its owner made read-only stays as it is, as it would if it were
+  // written in place; the rename alone would not ask.
+  struct stat status {};
+  if (lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+      faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
+    return fail(error, errno);
+  }
+  // A name left by a process of this id is from one long gone.
+  const std::string temporary = path + "." + std::to_string(getpid()) + ".new";
+  (void)unlink(temporary.c_str());
+  FileDescriptor file(
+      open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
   if (!file.isOpen()) {
-    return false;
+    return fail(error, errno);
+  }
+  const auto abandon = [&](int code) {
+    file.reset();
+    (void)unlink(temporary.c_str());
+    return fail(error, code);
+  };
+  // The umask may take bits away from 0600 but never adds any.
+  if (fchmod(file.get(), 0600) != 0) {
+    return abandon(errno);
   }
   std::size_t written = 0;
   while (written < content.size()) {
@@ -89,9 +108,20 @@ bool writeFile(const std::string& path, const std::string& content) {
       continue;
     }
     if (length <= 0) {
-      return false;
+      return abandon(length < 0 ? errno : ENOSPC);
     }
     written += static_cast<std::size_t>(length);
+  }
+  // A file system may report a full disk only when the data is flushed or
+  // the file is closed.
+  if (fsync(file.get()) != 0) {
+    return abandon(errno);
+  }
+  if (close(file.release()) != 0) {
+    return abandon(errno);
+  }
+  if (rename(temporary.c_str(), path.c_str()) != 0) {
+    return abandon(errno);
   }
   return true;
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/windows/owners.h"
+#include "platform/windows/wide_text.h"
 
 namespace launcher::platform {
 
@@ -66,20 +67,45 @@ bool readFileStart(const std::string& path, std::string& content, std::size_t co
   return readRegularFile(path, content, count, false, nullptr);
 }
 
-bool writeFile(const std::string& path, const std::string& content) {
-  const KernelHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                      CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file.isOpen()) {
-    return false;
+// The new file inherits the folder's access rules, which in the user's
+// profile keep other users out.
+bool writeFile(const std::string& path, const std::string& content, SystemError* error) {
+  const std::wstring target = toWide(path);
+  // A file its owner made read-only stays as it is, as it would if it were
+  // written in place (Wine's MoveFileExW replaces it all the same).
+  const DWORD attributes = GetFileAttributesW(target.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+    return fail(error, ERROR_ACCESS_DENIED);
   }
+  const std::wstring temporary =
+      toWide(path + "." + std::to_string(GetCurrentProcessId()) + ".new");
+  DeleteFileW(temporary.c_str());  // left by a process of this id long gone
+  KernelHandle file(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.isOpen()) {
+    return fail(error, GetLastError());
+  }
+  const auto abandon = [&](DWORD code) {
+    file.reset();
+    DeleteFileW(temporary.c_str());
+    return fail(error, code);
+  };
   std::size_t done = 0;
   while (done < content.size()) {
     const auto wanted = static_cast<DWORD>(std::min<std::size_t>(content.size() - done, 1u << 20));
     DWORD written = 0;
     if (!WriteFile(file.get(), content.data() + done, wanted, &written, nullptr) || written == 0) {
-      return false;
+      return abandon(written == 0 ? ERROR_DISK_FULL : GetLastError());
     }
     done += written;
+  }
+  if (!FlushFileBuffers(file.get())) {
+    return abandon(GetLastError());
+  }
+  file.reset();
+  if (!MoveFileExW(temporary.c_str(), target.c_str(),
+                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    return abandon(GetLastError());
   }
   return true;
 }

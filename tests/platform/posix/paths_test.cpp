@@ -10,6 +10,9 @@
 #include <string>
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include "platform/cache_files.h"
 #include "platform/files.h"
@@ -66,6 +69,8 @@ TEST(PosixPaths, PerUserBaseFollowsTheXdgRules) {
   {
     ScopedEnv home("HOME", "/home/u");
     EXPECT_EQ(perUserBaseFolder(), "/home/u/.config");
+    ScopedEnv relative("XDG_CONFIG_HOME", "relative/config");
+    EXPECT_EQ(perUserBaseFolder(), "/home/u/.config") << "a relative value is ignored";
   }
   ScopedEnv home("HOME", nullptr);
   EXPECT_EQ(perUserBaseFolder(), "");
@@ -133,6 +138,45 @@ TEST(PosixProfile, AWriteLeavesEveryOtherLineByteForByte) {
             "; comment\n[Java Runtime Environment]\n  Main Class = Main \nJRE Path=/jre/\n"
             "Minimum Version=17\n\n[Application]\nOutput File=out.txt\nError File=err.txt\n");
   fs::remove(file);
+}
+
+// The write-back never writes through a link and never leaves half a file:
+// a new private file replaces the old name, and a failed write leaves the
+// old file as it was.
+TEST(PosixProfile, AWriteReplacesTheNameWithANewPrivateFile) {
+  namespace fs = std::filesystem;
+  const fs::path folder =
+      fs::temp_directory_path() / ("launcher-replace-" + std::to_string(getpid()));
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  const fs::path elsewhere = folder / "elsewhere";
+  std::ofstream(elsewhere) << "untouched\n";
+  const fs::path file = folder / "tool.ini";
+  fs::create_symlink(elsewhere, file);
+
+  const mode_t old = umask(0);
+  SystemError error;
+  EXPECT_TRUE(writeProfileString(file.string(), "S", "JRE Path", "/jre/", &error, false));
+  umask(old);
+  EXPECT_FALSE(fs::is_symlink(file));
+  std::stringstream written;
+  written << std::ifstream(file).rdbuf();
+  EXPECT_EQ(written.str(), "[S]\nJRE Path=/jre/\n");
+  std::stringstream kept;
+  kept << std::ifstream(elsewhere).rdbuf();
+  EXPECT_EQ(kept.str(), "untouched\n");
+  struct stat status {};
+  ASSERT_EQ(stat(file.c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0600U);
+  std::vector<std::string> names;
+  ASSERT_TRUE(listFolder(folder.string(), names));
+  EXPECT_EQ(names.size(), 2U) << "no temporary file stays behind";
+
+  EXPECT_FALSE(
+      writeProfileString((folder / "missing" / "tool.ini").string(), "S", "K", "v", &error));
+  EXPECT_EQ(error.code, ENOENT);
+  EXPECT_FALSE(error.detail.empty());
+  fs::remove_all(folder);
 }
 
 TEST(PosixFiles, ExistenceOfFilesAndFolders) {

@@ -46,7 +46,10 @@ TEST_F(ConfigFileTest, PerUserPathIsBaseProductNameProductCodeAndFileName) {
       {"name of removed characters only", "C:\\App\\tool.exe", "B", "\\?\"|><:/*", "C",
        "B\\\\C\\tool.ini"},
       {"empty name and code", "C:\\App\\tool.exe", "B", "", "", "B\\\\\\tool.ini"},
-      {"product code kept as read", "C:\\App\\tool.exe", "B", "P", "a:b*", "B\\P\\a:b*\\tool.ini"},
+      // Neither name may lead out of the base folder.
+      {"product code cleaned as the name", "C:\\App\\tool.exe", "B", "P", "..\\..\\x:*",
+       "B\\P\\....x\\tool.ini"},
+      {"dot names stand for no name", "C:\\App\\tool.exe", "B", "..", ".", "B\\\\\\tool.ini"},
       // A path from the root of the drive would read a file other users may
       // have written: without a base folder there is no per-user file.
       {"no base folder", "C:\\App\\tool.exe", "", "P", "C", ""},
@@ -75,17 +78,63 @@ TEST_F(ConfigFileTest, PerUserPathCreatesTheTwoProductFoldersWhenAsked) {
             (std::vector<std::string>{"D:\\Roaming\\App", "D:\\Roaming\\App\\{1}"}));
 }
 
-TEST_F(ConfigFileTest, PerUserPathCreatesAMissingBaseFolderWithItsMissingParentsFirst) {
+// The product folders are made through the trust rule's own call, which
+// makes them private and the base with its parents when missing.
+TEST_F(ConfigFileTest, PerUserFoldersAreMadeAsTrustedFolders) {
   LauncherContext context;
   context.productName = "App";
   context.productCode = "{1}";
   fake::state().perUserBase = "D:\\Users\\u\\Roaming";
-  fake::state().existingFiles = {"D:\\Users"};
   EXPECT_EQ(getPerUserConfigPath(context, true), "D:\\Users\\u\\Roaming\\App\\{1}\\tool.ini");
-  EXPECT_EQ(
-      fake::state().createdDirectories,
-      (std::vector<std::string>{"D:\\Users\\u", "D:\\Users\\u\\Roaming",
-                                "D:\\Users\\u\\Roaming\\App", "D:\\Users\\u\\Roaming\\App\\{1}"}));
+  EXPECT_EQ(fake::state().trustedFolders,
+            (std::vector<std::string>{"D:\\Users\\u\\Roaming\\App\\{1}"}));
+}
+
+// The write-back replaces the file whole or not at all, writes only into
+// folders the launcher trusts, and tells the user when the folder is not
+// remembered.
+TEST_F(ConfigFileTest, WritingJrePathTellsWhyTheFolderCouldNotBeRemembered) {
+  const std::string file = "C:\\Users\\u\\AppData\\Roaming\\P\\C\\tool.ini";
+  const std::string folder = "C:\\Users\\u\\AppData\\Roaming\\P\\C";
+  struct Case {
+    const char* name;
+    void (*arrange)(const std::string& file, const std::string& folder);
+    bool written;
+    bool otherLinesKept;
+    const char* printed;
+  };
+  const Case cases[] = {
+      {"trusted", [](auto&, auto&) {}, true, true, ""},
+      {"a file that is a link is replaced, not read",
+       [](auto& f, auto&) { fake::state().untrusted[f] = f + " is a link"; }, true, false, ""},
+      {"a folder of another user",
+       [](auto&, auto& d) { fake::state().untrusted[d] = d + " belongs to another user"; }, false,
+       true,
+       "Error: The Java runtime folder could not be remembered in "
+       "C:\\Users\\u\\AppData\\Roaming\\P\\C\\tool.ini: C:\\Users\\u\\AppData\\Roaming\\P\\C "
+       "belongs to another user. The next start will ask for it again. \n"},
+      {"a full disk",
+       [](auto&, auto&) {
+         fake::state().failingWrite = {112, ""};
+       },
+       false, true,
+       "Error: The Java runtime folder could not be remembered in "
+       "C:\\Users\\u\\AppData\\Roaming\\P\\C\\tool.ini: error 112. The next start will ask for "
+       "it again. \n"},
+  };
+  for (const Case& c : cases) {
+    fake::reset();
+    fake::state().existingFiles.insert(folder);
+    fake::setIni(file, "Other", "Kept", "yes");
+    c.arrange(file, folder);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(writeJrePath(file, "D:\\jre\\", true), c.written) << c.name;
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), c.printed) << c.name;
+    EXPECT_EQ(readSetting(file, "Java Runtime Environment", "JRE Path"),
+              c.written ? "D:\\jre\\" : "")
+        << c.name;
+    EXPECT_EQ(readSetting(file, "Other", "Kept"), c.otherLinesKept ? "yes" : "") << c.name;
+  }
 }
 
 TEST_F(ConfigFileTest, ReadSettingGrowsItsBufferUntilTheValueFits) {

@@ -70,17 +70,44 @@ TEST_F(ConfigurationTest, AConfigurationFileThatCannotBeReadIsNamedWithTheReason
   }
 }
 
-// The per-user copy counts only when it can be read; anything else is as if
-// it were not there.
-TEST_F(ConfigurationTest, APerUserFileThatCannotBeReadIsPassedOver) {
-  fake::setIni(kIni, kProductSection, "Product Name", "P");
-  fake::setIni(kIni, kProductSection, "Product Code", "C");
-  fake::setIni(kIni, kRuntimeSection, "JRE Path", "D:\\shared\\jre");
-  fake::setIni(kPerUser, kRuntimeSection, "JRE Path", "E:\\mine\\");
-  fake::state().unreadableFiles[kPerUser] = {0, ""};
-  readWith(kRuntimeSection, "Main Class", "M");
-  EXPECT_TRUE(result);
-  EXPECT_EQ(context().configuredJrePath, "D:\\shared\\jre");
+// The per-user copy counts only when it can be read and no other user can
+// have written it; anything else is as if it were not there. A copy that
+// is refused for its owner or rights is named, so that the user can mend it.
+TEST_F(ConfigurationTest, APerUserFileThatCannotBeReadOrTrustedIsPassedOver) {
+  struct Case {
+    const char* name;
+    void (*arrange)();
+    const char* printed;
+  };
+  const Case cases[] = {
+      {"no regular file",
+       [] {
+         fake::state().unreadableFiles[kPerUser] = {0, ""};
+       },
+       ""},
+      {"a folder of another user",
+       [] {
+         fake::state().untrusted["C:\\Users\\u\\AppData\\Roaming\\P"] =
+             "C:\\Users\\u\\AppData\\Roaming\\P belongs to another user";
+       },
+       "Error: The per-user configuration file C:\\Users\\u\\AppData\\Roaming\\P\\C\\tool.ini "
+       "is not used, and its \"JRE Path\" is ignored: C:\\Users\\u\\AppData\\Roaming\\P "
+       "belongs to another user. Only a file that you (or the administrator) own, in folders you "
+       "own, that no other user can write is used; correct its owner and permissions, or remove "
+       "it. \n"},
+  };
+  for (const Case& c : cases) {
+    startOver();
+    fake::setIni(kIni, kProductSection, "Product Name", "P");
+    fake::setIni(kIni, kProductSection, "Product Code", "C");
+    fake::setIni(kIni, kRuntimeSection, "JRE Path", "D:\\shared\\jre");
+    fake::setIni(kPerUser, kRuntimeSection, "JRE Path", "E:\\mine\\");
+    c.arrange();
+    readWith(kRuntimeSection, "Main Class", "M");
+    EXPECT_TRUE(result) << c.name;
+    EXPECT_EQ(context().configuredJrePath, "D:\\shared\\jre") << c.name;
+    EXPECT_EQ(output, c.printed) << c.name;
+  }
 }
 
 TEST_F(ConfigurationTest, AMissingMainClassEndsTheReadWithMessage210) {

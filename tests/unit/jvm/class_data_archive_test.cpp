@@ -236,6 +236,11 @@ TEST_F(ClassDataArchiveTest, EveryReasonToGoWithoutAnArchiveIsTraced) {
       {"no base archive in C:\\jdk\\bin\\server",
        [](auto&) { fake::state().files.erase("C:\\jdk\\bin\\server\\classes.jsa"); }},
       {"no per-user cache folder", [](auto&) { fake::state().cacheBase.clear(); }},
+      {"C:\\Users\\u\\AppData\\Local belongs to another user",
+       [](auto&) {
+         fake::state().untrusted["C:\\Users\\u\\AppData\\Local"] =
+             "C:\\Users\\u\\AppData\\Local belongs to another user";
+       }},
       {"cannot write", [](auto&) { fake::state().refuseNewFiles = true; }},
   };
   for (const Case& c : cases) {
@@ -301,6 +306,19 @@ TEST_F(ClassDataArchiveTest, WhatTheArchiveNameDependsOn) {
   fake::state().currentDirectory = "D:\\";
   prepare();
   EXPECT_NE(context->classDataArchive.slotPrefix, slot) << trace;
+}
+
+// An archive that fails the trust rule may be another user's code: it is
+// not used, and the start leaves it where it is for its owner to see.
+TEST_F(ClassDataArchiveTest, AnArchiveThatFailsTheTrustRuleIsNeitherUsedNorReplaced) {
+  const std::string archive = createArchive();
+  fake::state().untrusted[archive] = archive + " is a link";
+  EXPECT_EQ(prepare(), options);
+  EXPECT_NE(trace.find(archive + " is not used: " + archive + " is a link: off"), std::string::npos)
+      << trace;
+  EXPECT_EQ(context->classDataArchive.vmExitHook, nullptr);
+  finish();
+  EXPECT_TRUE(hasFile(archive));
 }
 
 TEST_F(ClassDataArchiveTest, DamagedArchiveIsPassedOverAndReplaced) {
