@@ -106,13 +106,19 @@ void resolveVmParameter(std::string& parameter, LauncherContext& context) {
   }
 }
 
+// The percentage follows the option name at once. Anything else between
+// them (-Xmx-1%P, -Xmx=50%P) would be kept in front of the computed size and
+// give the VM a value the user never wrote (-Xmx-246835K); such a parameter
+// reaches the VM as written, which then refuses it in the user's own words.
 bool isMemoryPercentage(const std::string& parameter) {
   if (parameter.size() < 5) {
     return false;
   }
   const std::string option = parameter.substr(0, 4);
+  const char first = parameter[4];
   const char basis = parameter.back();
   return (option == "-Xms" || option == "-Xmx" || option == "-Xss") &&
+         (isDigit(first) || first == ':') &&
          (basis == 'P' || basis == 'p' || basis == 'T' || basis == 't');
 }
 

@@ -156,6 +156,13 @@ launch
 check "-Xmx4294967295%T: a size the VM refuses, no undefined arithmetic" '[ $status -ne 0 ] &&
   [ $status -lt 128 ] && grep -q "Error occurred during initialization of VM\|Reason: " <<<"$out$err"'
 
+# A share with something between the option and the number is no share:
+# the VM refuses it as the user wrote it, not as a size the user never wrote.
+app odd_share "Virtual Machine Parameters=-Xmx-1%P"
+launch
+check "-Xmx-1%P: refused in the user's own words" '[ $status -ne 0 ] &&
+  grep -q -- "-Xmx-1%P" <<<"$out$err" && ! grep -q -- "-Xmx-[0-9]*K" <<<"$out$err"'
+
 # On a 64-bit launcher the address-space share is of what the system can
 # commit, not of a 128 TiB address space.
 app address_share "Virtual Machine Parameters=-Xmx50%T"

@@ -83,7 +83,8 @@ TEST(ResolveMemoryPercentage, ResolvesAgainstTheMachinesMemory) {
       {"-Xmx50:1024P", "-Xmx1048576K"},   {"-Xss2%P", "-Xss20971K"},
       {"-Xmx25T", "-Xmx524256K"},         {"-Xms10p", "-Xms104857K"},
       {"-Xmx50:300:200P", "-Xmx307200K"}, {"-XMX50%P", "-XMX50%P"},
-      {"-Xmx512m", "-Xmx512m"},
+      {"-Xmx512m", "-Xmx512m"},           {"-Xmx-1%P", "-Xmx-1%P"},
+      {"-Xmx=50%P", "-Xmx=50%P"},         {"-Xmx:5P", "-Xmx5120K"},
   };
   for (const Case& c : cases) {
     LauncherContext context;
