@@ -91,10 +91,32 @@ void traceValue(const LauncherContext& context, const ConfigKey& key, const std:
 
 }  // namespace
 
+namespace {
+
+// "Single Instance" takes its word exactly as written; the other yes/no
+// keys take it in any letter case.
+bool takesExactSpelling(const ConfigKey& key) {
+  return std::string_view(key.section) == keys::kSingleInstance.section &&
+         std::string_view(key.name) == keys::kSingleInstance.name;
+}
+
+// A value that is there but is no yes counts as no; the trace says so, since
+// "Yes" and "yes" look alike to a user who wonders why a mode stays off.
+bool readYes(const LauncherContext& context, const ConfigKey& key, const std::string& value) {
+  const bool yes = isYes(key, value);
+  if (!yes && !value.empty()) {
+    trace(context.traceDecisions, [&] {
+      return std::string("[") + key.section + "] " + key.name + " = \"" + value + "\" is not \"" +
+             (takesExactSpelling(key) ? "yes\"" : "yes\" in any letter case") + ": off";
+    });
+  }
+  return yes;
+}
+
+}  // namespace
+
 bool isYes(const ConfigKey& key, const std::string& value) {
-  const bool exactSpelling = std::string_view(key.section) == keys::kSingleInstance.section &&
-                             std::string_view(key.name) == keys::kSingleInstance.name;
-  return exactSpelling ? value == "yes" : platform::equalsIgnoringCase(value, "Yes");
+  return takesExactSpelling(key) ? value == "yes" : platform::equalsIgnoringCase(value, "Yes");
 }
 
 bool readStartSettings(LauncherContext& context) {
@@ -106,7 +128,8 @@ bool readStartSettings(LauncherContext& context) {
   platform::ProfileFile file(settings.configPath);
   settings.applicationType = readSetting(file, keys::kApplicationType);
   settings.serviceMode = settings.applicationType == "service";
-  settings.singleInstance = isYes(keys::kSingleInstance, readSetting(file, keys::kSingleInstance));
+  settings.singleInstance =
+      readYes(context, keys::kSingleInstance, readSetting(file, keys::kSingleInstance));
   return true;
 }
 
@@ -197,9 +220,10 @@ bool readConfiguration(LauncherContext& context) {
   platform::replaceSingleBytes(context.mainClass, '.', '/');
 
   context.failureCheck =
-      isYes(keys::kFailureCheck, setting(keys::kFailureCheck, settings.failureCheck));
-  context.overrideWorkingDir = isYes(
-      keys::kOverrideWorkingDir, setting(keys::kOverrideWorkingDir, settings.overrideWorkingDir));
+      readYes(context, keys::kFailureCheck, setting(keys::kFailureCheck, settings.failureCheck));
+  context.overrideWorkingDir =
+      readYes(context, keys::kOverrideWorkingDir,
+              setting(keys::kOverrideWorkingDir, settings.overrideWorkingDir));
   context.systemPath = setting(keys::kSystemPath, settings.systemPath);
   context.libraryPath = setting(keys::kLibraryPath, settings.libraryPath);
   return true;

@@ -206,6 +206,37 @@ TEST_F(ConfigurationTest, WordsAndTheirCase) {
   }
 }
 
+// A yes/no value that is there but no yes leaves its mode off, and the trace
+// says which spelling would have turned it on.
+TEST_F(ConfigurationTest, AYesNoValueThatIsNoYesIsNamedInTheTrace) {
+  struct Case {
+    const char* key;
+    const char* value;
+    const char* traced;  // empty: no such line
+  };
+  const Case cases[] = {
+      {"Single Instance", "Yes", "[Application] Single Instance = \"Yes\" is not \"yes\": off"},
+      {"Failure Check", "true",
+       "[Application] Failure Check = \"true\" is not \"yes\" in any letter case: off"},
+      {"Override WorkingDir", "on",
+       "[Application] Override WorkingDir = \"on\" is not \"yes\" in any letter case: off"},
+      {"Failure Check", "YES", ""},
+      {"Single Instance", "", ""},
+  };
+  for (const Case& c : cases) {
+    startOver();
+    context().traceDecisions = true;
+    testing::internal::CaptureStderr();
+    readWith(kApplicationSection, c.key, c.value);
+    const std::string trace = testing::internal::GetCapturedStderr();
+    if (c.traced[0] != '\0') {
+      EXPECT_NE(trace.find(c.traced), std::string::npos) << trace;
+    } else {
+      EXPECT_EQ(trace.find("is not \"yes\""), std::string::npos) << trace;
+    }
+  }
+}
+
 TEST_F(ConfigurationTest, JvmSourceAndVmProviderFlags) {
   struct SourceCase {
     const char* value;

@@ -840,6 +840,7 @@ main:
 Path: C:\Windows;C:\App\jre\bin
 messages:
 trace:
+  [Application] Single Instance = "Yes" is not "yes": off
   configuration file: C:\App\tool.ini
   [Java Runtime Environment] Minimum Version = ""
   [Java Runtime Environment] Maximum Version = ""
