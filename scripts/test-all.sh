@@ -29,7 +29,9 @@ test_jobs=$((cores * 2))
 # own; the first start of a prefix is the slowest wine call there is.
 export LAUNCHER_WINE_TEMPLATE="$root/build/wine-template"
 
-all_presets=(linux windows-x64 linux-sanitize fuzz linux-release windows-x64-release
+# The Windows presets' tests take longest, so they are built early and the
+# others build while wine runs them.
+all_presets=(linux windows-x64 windows-x64-release linux-sanitize fuzz linux-release
   windows-x86 windows-x86-release)
 presets=("${@:-${all_presets[@]}}")
 
@@ -86,6 +88,16 @@ boot_wine_template() {
   bash tests/wine/wine-prefix.sh boot "$LAUNCHER_WINE_TEMPLATE" >"$logs/wine-template.log" 2>&1
 }
 
+run_tidy() {
+  local begin
+  begin=$(date +%s)
+  if nice -n 19 bash scripts/lint.sh tidy >"$logs/clang-tidy.log" 2>&1; then
+    record clang-tidy check passed "$(seconds_since "$begin")"
+  else
+    record clang-tidy check FAILED "$(seconds_since "$begin")"
+  fi
+}
+
 format_begin=$(date +%s)
 if bash scripts/lint.sh format >"$logs/clang-format.log" 2>&1; then
   record clang-format check passed "$(seconds_since "$format_begin")"
@@ -109,19 +121,14 @@ for preset in "${presets[@]}"; do
     fi
     echo "=== $preset: testing in the background"
     run_tests "$preset" &
+    # clang-tidy reads the Linux build's compile commands. It runs at the
+    # lowest priority beside the other presets, so that it takes the cores
+    # the builds leave while tests wait for a VM or wine.
+    if [ "$preset" = linux ]; then
+      run_tidy &
+    fi
   fi
 done
-
-# clang-tidy reads the Linux build's compile commands; it runs once every
-# preset is built, beside the tests still running.
-if [ -f build/linux/compile_commands.json ]; then
-  tidy_begin=$(date +%s)
-  if bash scripts/lint.sh tidy >"$logs/clang-tidy.log" 2>&1; then
-    record clang-tidy check passed "$(seconds_since "$tidy_begin")"
-  else
-    record clang-tidy check FAILED "$(seconds_since "$tidy_begin")"
-  fi
-fi
 
 wait
 

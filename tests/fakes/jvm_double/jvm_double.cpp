@@ -70,11 +70,6 @@
 #define _WIN32_WINNT 0x0602
 // This library implements the JNI entry points that jni.h declares.
 #define _JNI_IMPLEMENTATION_
-// The variant that lacks the second entry point exports it under another
-// name, which the launcher's lookup does not find.
-#ifdef JVM_DOUBLE_WITHOUT_DEFAULT_ARGS
-#define JNI_GetDefaultJavaVMInitArgs JNI_GetDefaultJavaVMInitArgs_renamed
-#endif
 #include <jni.h>
 #include <windows.h>
 
@@ -89,9 +84,7 @@
 #include <utility>
 #include <vector>
 
-#ifdef JVM_DOUBLE_WITH_HELPER
-extern "C" __declspec(dllimport) const char* jvm_helper_name(void);
-#endif
+#include "jvm_double_variant.h"
 
 namespace {
 
@@ -1508,7 +1501,7 @@ BOOL WINAPI DllMain(HINSTANCE /*instance*/, DWORD reason, void* /*reserved*/) {
 
 // A current VM no longer supports version 1.1, so it answers with an error,
 // yet it still reports its default Java stack size in the 1.1 record.
-JNIEXPORT jint JNICALL JNI_GetDefaultJavaVMInitArgs(void* arguments) {
+jint jvmDoubleDefaultArgs(void* arguments) {
   auto* record11 = static_cast<Jdk11InitArgs*>(arguments);
   record("JNI_GetDefaultJavaVMInitArgs version=" + hex(record11->version));
   if (record11->version != JNI_VERSION_1_1) {
@@ -1539,9 +1532,9 @@ JNIEXPORT jint JNICALL JNI_CreateJavaVM(JavaVM** pvm, void** penv, void* rawArgu
   }
   record("stack=" + std::to_string(currentStackReservation()));
   record(std::string("thread=") + (GetCurrentThreadId() == loaderThread ? "loader" : "own"));
-#ifdef JVM_DOUBLE_WITH_HELPER
-  record(std::string("helper ") + jvm_helper_name());
-#endif
+  if (const char* helper = jvmDoubleHelperName()) {
+    record(std::string("helper ") + helper);
+  }
   singleInstanceCreateDelay();
   serviceCreateDelay();
   archiveOptions(arguments);
