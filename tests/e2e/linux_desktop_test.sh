@@ -68,8 +68,16 @@ check "Wayland alone is a display; without zenity, kdialog shows it" '[ $status 
 
 tools xmessage
 start DISPLAY=:7
-check "xmessage as the last resort" '[ $status -eq 255 ] &&
-  lines_are "$(cat "$work/xmessage.args")" -title tool -center -buttons OK:0 -default OK "$message" "$address"'
+check "xmessage as the last resort, with font sets for UTF-8 and the text broken into lines of 72" \
+  '[ $status -eq 255 ] && lines_are "$(cat "$work/xmessage.args")" -title tool -center \
+    -xrm "*international: true" -buttons OK:0 -default OK \
+    "The Java Runtime Environment (JRE) was not found. Please  download and" \
+    "install a JRE (minimum version 1.6) from:" "$address"'
+start DISPLAY=:7 LC_ALL=es_ES.UTF-8
+check "xmessage: a line is broken by characters, not bytes" '[ $status -eq 255 ] &&
+  lines_are "$(sed -n "10,11p" "$work/xmessage.args")" \
+    "El ambiente runtime de Java (JRE) no fue encontrado. Descargue e instale" \
+    "por favor un JRE (versión mínima 1.6) de:"'
 
 tools
 start DISPLAY=:7

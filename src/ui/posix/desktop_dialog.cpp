@@ -134,6 +134,45 @@ std::string title() {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// `text` with its lines broken at blanks so that none is longer than
+// `width` characters where a blank allows: xmessage shows each line as it
+// is, however wide the screen.
+std::string wrapped(const std::string& text, std::size_t width) {
+  std::string result;
+  std::size_t column = 0;
+  std::size_t lastBlank = std::string::npos;
+  for (const char byte : text) {
+    result += byte;
+    if (byte == '\n') {
+      column = 0;
+      lastBlank = std::string::npos;
+      continue;
+    }
+    if (byte == ' ') {
+      lastBlank = result.size() - 1;
+    }
+    // UTF-8 continuation bytes belong to the character before them.
+    if ((static_cast<unsigned char>(byte) & 0xC0U) != 0x80U) {
+      ++column;
+    }
+    if (column > width && lastBlank != std::string::npos) {
+      result[lastBlank] = '\n';
+      column = 0;
+      for (std::size_t i = lastBlank + 1; i < result.size(); ++i) {
+        if ((static_cast<unsigned char>(result[i]) & 0xC0U) != 0x80U) {
+          ++column;
+        }
+      }
+      lastBlank = std::string::npos;
+    }
+  }
+  return result;
+}
+
+// xmessage draws UTF-8 texts in a UTF-8 locale only with font sets.
+const char* const kXmessageInternational = "*international: true";
+constexpr std::size_t kXmessageWidth = 72;
+
 enum class Tool { Zenity, Kdialog, Xmessage };
 
 struct Found {
@@ -173,8 +212,8 @@ bool showError(const std::string& text) {
     case Tool::Kdialog:
       return run(found.path, {"--title", name, "--error", text}) == 0;
     case Tool::Xmessage:
-      return run(found.path,
-                 {"-title", name, "-center", "-buttons", "OK:0", "-default", "OK", text}) == 0;
+      return run(found.path, {"-title", name, "-center", "-xrm", kXmessageInternational, "-buttons",
+                              "OK:0", "-default", "OK", wrapped(text, kXmessageWidth)}) == 0;
   }
   return false;
 }
@@ -199,8 +238,9 @@ Answer ask(const std::string& text, const std::string& yes, const std::string& n
       return code == 0 ? Answer::Yes : code == 1 ? Answer::No : Answer::NotAsked;
     case Tool::Xmessage:
       // The buttons' own exit codes; 1 is what a failed start gives.
-      code = run(found.path, {"-title", name, "-center", "-buttons", no + ":10," + yes + ":11",
-                              "-default", no, text});
+      code = run(found.path,
+                 {"-title", name, "-center", "-xrm", kXmessageInternational, "-buttons",
+                  no + ":10," + yes + ":11", "-default", no, wrapped(text, kXmessageWidth)});
       return code == 11 ? Answer::Yes : code == 10 ? Answer::No : Answer::NotAsked;
   }
   return Answer::NotAsked;
