@@ -18,6 +18,9 @@ to_png="$(dirname "$0")/../ui/bmp_to_png.py"
 export LC_ALL=C.UTF-8
 [ -n "${DISPLAY:-}" ] || { echo "FAIL: no X server"; exit 1; }
 mkdir -p "$shots"
+# The driver's windows on a desktop of this run's own, not on the one the
+# dialog tests use with another X server.
+export DIALOG_DRIVER_DESKTOP="LauncherWindowedTests$$"
 
 app="$work/app"
 home="$work/jre"
