@@ -71,9 +71,9 @@ row "configuration read + runtime search, 500 versions, Linux (median)" \
 row "configuration read + runtime search, 500 versions, wine64 (median)" \
   "$(bash bench/runtime_search.sh windows-x64 100 2>/dev/null | search_median) ms"
 
-for preset in linux-release windows-x64-release windows-x86-release; do
-  image="build/$preset/launcher"
-  [ -f "$image.exe" ] && image="$image.exe"
+for image in build/linux-release/launcher build/windows-x64-release/launcher.exe \
+  build/windows-x64-release/launcherw.exe build/windows-x86-release/launcher.exe \
+  build/windows-x86-release/launcherw.exe; do
   size=$(stat -c %s "$image")
   imports=""
   if [[ "$image" == *.exe ]]; then

@@ -11,7 +11,7 @@ if [ "${1:-}" != sample ]; then
     g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
     g++-mingw-w64-x86-64-win32 g++-mingw-w64-i686-win32
     binutils-mingw-w64-x86-64 binutils-mingw-w64-i686
-    wine wine64 xvfb xdotool
+    wine wine64 xvfb xdotool icoutils
     clang-format clang-tidy clang libclang-rt-14-dev locales
   )
 fi

@@ -113,7 +113,7 @@ bool LauncherContext::askForRuntime() {
   std::string readBack = chosen;
   platform::expandEnvironment(readBack);
   if (readBack != chosen) {
-    printNote(
+    printUserNote(
         formatText(loadMessage(MessageId::FolderNotRemembered), chosen.c_str(), readBack.c_str()));
   } else if (!target.empty()) {
     // Without a per-user folder nothing is remembered: the launcher's own

@@ -1,10 +1,13 @@
 #include "core/launcher_context.h"
 #include "core/service_state.h"
 #include "instance/service.h"
+#include "platform/console.h"
 #include "platform/process.h"
 
 int main() {
   using namespace launcher;
+  // Before anything is written: the windowed launcher finds out where to.
+  platform::connectStandardStreams();
   LauncherContext context;
   ServiceState state;
   serviceState = &state;

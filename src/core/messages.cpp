@@ -6,6 +6,7 @@
 #include "platform/console.h"
 #include "platform/message_text.h"
 #include "platform/system_error.h"
+#include "ui/message_box.h"
 
 namespace launcher {
 
@@ -72,12 +73,30 @@ std::string formatText(const std::string& format, int first, int second) {
 void printError(const std::string& text) {
   // One write per frame keeps frames whole when several threads report.
   platform::writeText(platform::StandardStream::Output, "Error: " + text + " \n");
+  // The windowed launcher writes the frame wherever it was started from,
+  // and shows the text to whoever started it from the desktop.
+  if (platform::isWindowedProgram()) {
+    (void)ui::showMessage(text, ui::MessageKind::Error);
+  }
 }
 
 void printNote(const std::string& text) {
   const std::string line = text + "\n";
+  if (platform::isWindowedProgram()) {
+    // Its C runtime learnt of no standard error when it started; the
+    // console it attached to since is reached through the handle.
+    platform::writeText(platform::StandardStream::Error, line);
+    return;
+  }
   (void)std::fwrite(line.data(), 1, line.size(), stderr);
   (void)std::fflush(stderr);
+}
+
+void printUserNote(const std::string& text) {
+  printNote(text);
+  if (platform::isWindowedProgram()) {
+    (void)ui::showMessage(text, ui::MessageKind::Note);
+  }
 }
 
 void printSystemError(MessageId reason, const platform::SystemError& error) {

@@ -24,12 +24,20 @@ std::string formatText(const std::string& format, const char* argument, int numb
 std::string formatText(const std::string& format, const char* first, const char* second);
 std::string formatText(const std::string& format, int first, int second);
 
-// Writes "Error: <text> \n"; the text is not interpreted as a format.
+// Writes "Error: <text> \n"; the text is not interpreted as a format. The
+// windowed launcher also shows the text in a message box.
 void printError(const std::string& text);
 
 // Writes "<text>\n" on standard error: a remark that is no error, such as
-// the java command's note that it took options from the environment.
+// the java command's note that it took options from the environment. The
+// windowed launcher writes it only where it has a standard error, as the
+// Java program's output.
 void printNote(const std::string& text);
+
+// A note about something the user just did, which the windowed launcher
+// also shows in a box: the user is at the desktop and would not learn of it
+// otherwise.
+void printUserNote(const std::string& text);
 
 // A failed system call, as the platform words its errors
 // (platform::systemErrorWording): MessageId::WindowsException with `reason`

@@ -13,4 +13,17 @@ enum class StandardStream { Output, Error };
 // it goes as the process's bytes, with the C runtime's line ends.
 void writeText(StandardStream stream, const std::string& text);
 
+// True for the windowed launcher (Windows), which was started without a
+// console of its own and shows its messages in windows; false for the
+// console launcher. Both are built from the same objects, so the answer
+// comes from the running image itself.
+bool isWindowedProgram();
+
+// Gives the windowed launcher, and the Java program it hosts, somewhere to
+// write: standard output and error that it was handed (a file, a pipe) are
+// kept; for the others it attaches to the console of the process that
+// started it, when that has one. Without either the output is dropped. The
+// console launcher has its streams already, and nothing changes for it.
+void connectStandardStreams();
+
 }  // namespace launcher::platform

@@ -14,6 +14,9 @@ windows=false
 if [[ "$launcher" == *.exe ]]; then
   name=tool.exe
   windows=true
+else
+  # Without a terminal the Linux launcher shows its texts on a desktop.
+  unset DISPLAY WAYLAND_DISPLAY
 fi
 cp "$launcher" "$work/$name"
 ini="$work/tool.ini"

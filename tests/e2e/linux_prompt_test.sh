@@ -11,6 +11,8 @@ launcher="$1" probe_jar="$2" jdk="$3"
 . "$(dirname "$0")/lib.sh"
 session="$(dirname "$0")/pty_session.py"
 export LC_ALL=C.UTF-8
+# Starts without a terminal would show their texts in a desktop's dialog.
+unset DISPLAY WAYLAND_DISPLAY
 # No runtime is found anywhere: the runtime index looks into an empty folder.
 mkdir -p "$work/no-runtimes"
 export QV_LAUNCHER_TEST_RUNTIME_FOLDERS="$work/no-runtimes"

@@ -102,6 +102,12 @@ void writeText(StandardStream stream, const std::string& text) {
   (void)std::fflush(file);
 }
 
+// The core is tested as the console launcher; the windowed one is started
+// under wine (tests/e2e/windows_windowed_test.sh).
+bool isWindowedProgram() { return false; }
+
+void connectStandardStreams() {}
+
 // A file that is not in the fake's contents cannot be found (code 2, as
 // Windows says it).
 bool readFile(const std::string& path, std::string& content, std::size_t limit,

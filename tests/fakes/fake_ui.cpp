@@ -1,6 +1,7 @@
 #include "fakes/fake_ui.h"
 
 #include "ui/exception_dialog.h"
+#include "ui/message_box.h"
 #include "ui/missing_runtime_dialog.h"
 
 namespace launcher {
@@ -32,5 +33,13 @@ UncaughtExceptionChoice askAboutUncaughtException(const std::string& /*stackTrac
                                                   bool /*traceOnConsole*/, bool /*serviceMode*/) {
   return UncaughtExceptionChoice::Ignore;
 }
+
+namespace ui {
+
+// Only the windowed launcher shows boxes, and the unit tests run the core
+// as the console launcher.
+bool showMessage(const std::string& /*text*/, MessageKind /*kind*/) { return false; }
+
+}  // namespace ui
 
 }  // namespace launcher

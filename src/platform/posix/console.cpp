@@ -10,4 +10,10 @@ void writeText(StandardStream stream, const std::string& text) {
   (void)std::fflush(file);
 }
 
+// A Linux program always has its three descriptors; there is no windowed
+// build of it.
+bool isWindowedProgram() { return false; }
+
+void connectStandardStreams() {}
+
 }  // namespace launcher::platform

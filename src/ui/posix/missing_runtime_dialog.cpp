@@ -9,6 +9,7 @@
 
 #include "core/messages.h"
 #include "ui/download_address.h"
+#include "ui/posix/desktop_dialog.h"
 #include "ui/posix/terminal.h"
 
 namespace launcher {
@@ -44,6 +45,10 @@ int MissingRuntimeDialog::showModal() {
   terminal::write(messageText() + "\n" +
                   (terminal::showsEscapes() ? terminal::hyperlink(address) : address) + "\n");
   if (!terminal::canAsk()) {
+    // Started from a desktop, the user sees the text only in a window.
+    if (desktop::isDesktopWithoutTerminal()) {
+      (void)desktop::showError(messageText() + "\n" + address);
+    }
     return 2;
   }
   for (;;) {

@@ -12,6 +12,7 @@
 #include "core/messages.h"
 #include "platform/console.h"
 #include "ui/download_address.h"
+#include "ui/message_box.h"
 #include "ui/windows/desktop.h"
 #include "ui/windows/hyperlink_control.h"
 
@@ -167,9 +168,14 @@ int MissingRuntimeDialog::showModal() {
     return static_cast<int>(result);
   }
   // Nobody could be asked (a service's window station, no display): the
-  // start still must not fail without a word.
-  platform::writeText(platform::StandardStream::Error,
-                      messageText() + "\n" LAUNCHER_DOWNLOAD_ADDRESS "\n");
+  // start still must not fail without a word. The windowed launcher, whose
+  // standard error may lead nowhere, tries a plain box where the dialog
+  // could not be made.
+  const std::string text = messageText() + "\n" LAUNCHER_DOWNLOAD_ADDRESS "\n";
+  platform::writeText(platform::StandardStream::Error, text);
+  if (platform::isWindowedProgram()) {
+    (void)ui::showMessage(text, ui::MessageKind::Error);
+  }
   return 2;
 }
 

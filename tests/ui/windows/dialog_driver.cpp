@@ -47,7 +47,13 @@ namespace {
 
 HWND dialog = nullptr;
 PROCESS_INFORMATION started{};
-const char* const kDesktop = "LauncherDialogTests";
+// DIALOG_DRIVER_DESKTOP names the desktop, so that tests on X servers of
+// their own that run side by side, or one after another, do not share one:
+// a desktop stays tied to the display of the program that made it.
+std::string desktopName() {
+  const char* name = std::getenv("DIALOG_DRIVER_DESKTOP");
+  return name != nullptr && name[0] != '\0' ? name : "LauncherDialogTests";
+}
 
 HANDLE inheritableFile(const std::string& path) {
   SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
@@ -56,14 +62,15 @@ HANDLE inheritableFile(const std::string& path) {
 }
 
 bool launch(const std::string& out, const std::string& err, std::string commandLine) {
-  const HDESK desktop = CreateDesktopA(kDesktop, nullptr, nullptr, 0, GENERIC_ALL, nullptr);
+  const std::string name = desktopName();
+  const HDESK desktop = CreateDesktopA(name.c_str(), nullptr, nullptr, 0, GENERIC_ALL, nullptr);
   if (desktop == nullptr || SetThreadDesktop(desktop) == FALSE) {
     return false;
   }
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
-  std::string desktopName = std::string("WinSta0\\") + kDesktop;
-  startup.lpDesktop = desktopName.data();
+  std::string fullName = "WinSta0\\" + name;
+  startup.lpDesktop = fullName.data();
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
   startup.hStdOutput = inheritableFile(out);
