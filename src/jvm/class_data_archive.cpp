@@ -186,7 +186,7 @@ void traceLog(const ClassDataArchivePlan& plan, const std::string& path, const s
         line.pop_back();
       }
       if (!line.empty()) {
-        note(plan, [&] { return what + ": " + line; });
+        note(plan, [&] { return std::string(what).append(": ").append(line); });
       }
       at = end + 1;
     }
@@ -381,7 +381,7 @@ private:
       note(plan_, [&] { return runtime + "; archives need Java 13 or later: off"; });
       return false;
     }
-    note(plan_, [&] { return runtime; });
+    note(plan_, [&] { return std::string(runtime); });
     return true;
   }
 
@@ -456,9 +456,8 @@ private:
     const std::string home = findings.home + platform::kDirSeparator;
     std::string content =
         "static archive\n" + findings.version + '\n' + start_.mainClass + '\n' +
-        start_.jvmLibraryPath + ' ' + stampText(platform::fileStamp(start_.jvmLibraryPath)) +
-        '\n' + stampText(platform::fileStamp(home + "lib" + platform::kDirSeparator + "modules")) +
-        '\n';
+        start_.jvmLibraryPath + ' ' + stampText(platform::fileStamp(start_.jvmLibraryPath)) + '\n' +
+        stampText(platform::fileStamp(home + "lib" + platform::kDirSeparator + "modules")) + '\n';
     for (const std::string& entry : findings.entries) {
       content += entry + ' ' + stampText(platform::fileStamp(entry)) + '\n';
     }
@@ -529,8 +528,8 @@ private:
 
   void removeStem(const std::string& stem, const std::vector<std::string>& names) {
     for (const std::string& name : names) {
-      if (name.starts_with(stem) && (name.size() == stem.size() || name[stem.size()] == '-' ||
-                                     name[stem.size()] == '.')) {
+      if (name.starts_with(stem) &&
+          (name.size() == stem.size() || name[stem.size()] == '-' || name[stem.size()] == '.')) {
         platform::removeFile(joinPath(plan_.folder, name));
       }
     }
@@ -583,7 +582,13 @@ private:
   void addQuietLogging(const Findings& findings, const std::string& logPath) {
     const bool aotTag = findings.feature >= kFirstAotTagRelease;
     options_.push_back(aotTag ? "-Xlog:cds*=off,aot*=off" : "-Xlog:cds*=off");
-    if (plan_.trace) {
+    if (!plan_.trace) {
+      return;
+    }
+    // The VM keeps the mode of a file that is there; made here, the log is
+    // private whatever the umask.
+    platform::removeFile(logPath);
+    if (platform::createNewFile(logPath)) {
       plan_.logPath = logPath;
       options_.push_back(std::string("-Xlog:cds*=warning,cds=info") +
                          (aotTag ? ",aot*=warning,aot=info" : "") + ":file=\"" + logPath +
@@ -612,8 +617,7 @@ private:
       }
       const platform::FileStamp stamp = platform::fileStamp(path);
       if (stamp.kind != platform::FileKind::Regular || stamp.size != record.size ||
-          static_cast<std::uint64_t>(stamp.modified) != record.modified ||
-          !startsWithMagic(path)) {
+          static_cast<std::uint64_t>(stamp.modified) != record.modified || !startsWithMagic(path)) {
         platform::removeFile(path);
         note(plan_, [&] {
           return path + " is not the file the dump wrote (" + stampText(stamp) +
@@ -621,13 +625,13 @@ private:
         });
         continue;
       }
-      const std::string running =
-          pathOf(plan_, "." + std::to_string(platform::currentProcessId()));
-      if (!plan_.marker.acquire(running + kMarkerSuffix)) {
-        note(plan_, [&] { return "cannot write " + running + kMarkerSuffix + ": off"; });
+      const std::string running = pathOf(plan_, "." + std::to_string(platform::currentProcessId()));
+      const std::string marker = running + kMarkerSuffix;
+      if (!plan_.marker.acquire(marker)) {
+        note(plan_, [&] { return "cannot write " + marker + ": off"; });
         return true;
       }
-      plan_.markerPath = running + kMarkerSuffix;
+      plan_.markerPath = marker;
       options_.push_back("-XX:SharedArchiveFile=" + path);
       options_.push_back("-Xshare:auto");
       addQuietLogging(findings, running + kLogSuffix);
@@ -677,7 +681,7 @@ private:
   static std::string javaCommand(const std::string& home) {
     const std::string bin = joinPath(home, "bin");
     for (const char* name : {"java.exe", "java"}) {
-      const std::string path = joinPath(bin, name);
+      std::string path = joinPath(bin, name);
       if (platform::fileStamp(path).kind == platform::FileKind::Regular) {
         return path;
       }

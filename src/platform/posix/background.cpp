@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -69,6 +70,9 @@ bool startBackgroundProcess(const std::vector<std::string>& arguments,
     }
     constexpr int kLowestPriority = 19;
     setpriority(PRIO_PROCESS, 0, kLowestPriority);
+    // What the process writes into the cache folder is private to the
+    // user, whatever the umask the launcher was started with.
+    umask(077);
     dup2(input.get(), STDIN_FILENO);
     dup2(output.get(), STDOUT_FILENO);
     dup2(output.get(), STDERR_FILENO);

@@ -32,7 +32,8 @@ FileStamp fileStamp(const std::string& path) {
 std::int64_t currentTime() {
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
-  return static_cast<std::int64_t>(now.tv_sec) * 1000000000 + static_cast<std::int64_t>(now.tv_nsec);
+  return static_cast<std::int64_t>(now.tv_sec) * 1000000000 +
+         static_cast<std::int64_t>(now.tv_nsec);
 }
 
 // A relative $XDG_CACHE_HOME is ignored, as the XDG folders are meant to be

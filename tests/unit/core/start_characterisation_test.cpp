@@ -395,11 +395,13 @@ trace:
   class data archive: the VM records the classes the program loads in C:\Users\u\AppData\Local\My App\tool-69dce5ea-17.0.2-e8f03bba962f4150.4242.classlist
 events:
   file created: C:\Users\u\AppData\Local\My App\tool-69dce5ea-17.0.2-e8f03bba962f4150.4242.classlist
+  file created: C:\Users\u\AppData\Local\My App\tool-69dce5ea-17.0.2-e8f03bba962f4150.4242.log
   VM created
   app/Main.main ran
   thread detached
   thread joined
   VM destroyed
+  file removed: C:\Users\u\AppData\Local\My App\tool-69dce5ea-17.0.2-e8f03bba962f4150.4242.log
   file removed: C:\Users\u\AppData\Local\My App\tool-69dce5ea-17.0.2-e8f03bba962f4150.4242.classlist
 )"},
     {"the class-data archive: a later start uses the whole one",
@@ -418,7 +420,8 @@ events:
        fake::state().files["C:\\Users\\u\\AppData\\Local\\My App"].folder = true;
        fake::state()
            .files
-               ["C:\\Users\\u\\AppData\\Local\\My App\\tool-69dce5ea-17.0.2-e8f03bba962f4150-4-0.jsa"]
+               ["C:\\Users\\u\\AppData\\Local\\My "
+                "App\\tool-69dce5ea-17.0.2-e8f03bba962f4150-4-0.jsa"]
            .content = std::string("\xa2\xab\x0b\xf0", 4);
      },
      R"(initialize: true
@@ -461,11 +464,13 @@ trace:
   class data archive: the cache folder C:\Users\u\AppData\Local\My App holds 4 bytes
   class data archive: using C:\Users\u\AppData\Local\My App\tool-69dce5ea-17.0.2-e8f03bba962f4150-4-0.jsa
 events:
+  file created: C:\Users\u\AppData\Local\My App\tool-69dce5ea-17.0.2-e8f03bba962f4150.4242.log
   VM created
   app/Main.main ran
   thread detached
   thread joined
   VM destroyed
+  file removed: C:\Users\u\AppData\Local\My App\tool-69dce5ea-17.0.2-e8f03bba962f4150.4242.log
   file renamed: C:\Users\u\AppData\Local\My App\tool-69dce5ea-17.0.2-e8f03bba962f4150.4242.running -> C:\Users\u\AppData\Local\My App\tool-69dce5ea-17.0.2-e8f03bba962f4150.used
 )"},
     {"the class-data archive is off for a runtime of no known version",

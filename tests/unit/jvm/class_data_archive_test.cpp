@@ -186,10 +186,11 @@ TEST_F(ClassDataArchiveTest, FirstStartRecordsClassesAndABackgroundProcessDumpsT
   EXPECT_FALSE(hasFile(log));
   const std::vector<std::vector<std::string>> starts = fake::state().backgroundStarts;
   ASSERT_EQ(starts.size(), 1U);
-  EXPECT_EQ(starts[0], (std::vector<std::string>{kJava, "-Xmx512m", "-Xshare:dump",
-                                                 "-XX:SharedClassListFile=" + inFolder(".classlist"),
-                                                 "-XX:SharedArchiveFile=" + inFolder(".dump"),
-                                                 "-cp", "C:\\App\\app.jar", inFolder(".dump.log")}));
+  EXPECT_EQ(starts[0],
+            (std::vector<std::string>{kJava, "-Xmx512m", "-Xshare:dump",
+                                      "-XX:SharedClassListFile=" + inFolder(".classlist"),
+                                      "-XX:SharedArchiveFile=" + inFolder(".dump"), "-cp",
+                                      "C:\\App\\app.jar", inFolder(".dump.log")}));
   EXPECT_TRUE(hasFile(inFolder(".classlist")));
   EXPECT_EQ(fake::state().locksHeldElsewhere, std::set<std::string>{inFolder(".lock")});
 
@@ -360,9 +361,12 @@ TEST_F(ClassDataArchiveTest, AnArchiveThatFailsTheTrustRuleIsNeitherUsedNorRepla
 // file changed in any of them, or without its header, is not mapped.
 TEST_F(ClassDataArchiveTest, AnArchiveThatIsNotTheFileTheDumpWroteIsRemovedAndMadeAgain) {
   const std::pair<const char*, std::function<void(const std::string&)>> damages[] = {
-      {"truncated", [](const std::string& path) { putFile(path, archiveBytes(kMagic, 1000), 10 * kDay); }},
-      {"written into", [](const std::string& path) { putFile(path, archiveBytes(kMagic, 4096), 11 * kDay); }},
-      {"headless", [](const std::string& path) { putFile(path, std::string(4096, 'x'), 10 * kDay); }},
+      {"truncated",
+       [](const std::string& path) { putFile(path, archiveBytes(kMagic, 1000), 10 * kDay); }},
+      {"written into",
+       [](const std::string& path) { putFile(path, archiveBytes(kMagic, 4096), 11 * kDay); }},
+      {"headless",
+       [](const std::string& path) { putFile(path, std::string(4096, 'x'), 10 * kDay); }},
   };
   for (const auto& [damage, apply] : damages) {
     SetUp();
@@ -481,8 +485,12 @@ TEST_F(ClassDataArchiveTest, PublishingClearsTheSlotsOlderFilesOnly) {
   putFile(folder + running, "x", 10 * kDay);
   putFile(folder + newer, "x", 10 * kDay + 1);
   const std::string archive = createArchive();
-  std::vector<std::string> expected{archive.substr(folder.size()), plan().stem + ".lock",
-                                    plan().stem + ".used", running, otherSlot, newer};
+  std::vector<std::string> expected{archive.substr(folder.size()),
+                                    plan().stem + ".lock",
+                                    plan().stem + ".used",
+                                    running,
+                                    otherSlot,
+                                    newer};
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(cacheFiles(), expected);
 }
