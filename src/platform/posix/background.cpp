@@ -13,6 +13,15 @@
 
 namespace launcher::platform {
 
+namespace {
+
+constexpr int kLockDescriptor = 3;
+// Where close_range is missing (kernels before 5.9), the descriptors below
+// this are closed one by one.
+constexpr int kDescriptorsToClose = 4096;
+
+}  // namespace
+
 FileLock::~FileLock() { release(); }
 
 // flock belongs to the open file, not to the process: a child that
@@ -76,8 +85,22 @@ bool startBackgroundProcess(const std::vector<std::string>& arguments,
     dup2(input.get(), STDIN_FILENO);
     dup2(output.get(), STDOUT_FILENO);
     dup2(output.get(), STDERR_FILENO);
+    // The program may have left descriptors open without close-on-exec (a
+    // listening socket among them); the process gets none of them, only the
+    // lock, as descriptor 3.
+    int highest = STDERR_FILENO;
     if (lock >= 0) {
-      fcntl(lock, F_SETFD, 0);
+      highest = kLockDescriptor;
+      if (lock != kLockDescriptor) {
+        dup2(lock, kLockDescriptor);
+      } else {
+        fcntl(lock, F_SETFD, 0);
+      }
+    }
+    if (close_range(static_cast<unsigned>(highest) + 1, ~0U, 0) != 0) {
+      for (int descriptor = highest + 1; descriptor < kDescriptorsToClose; ++descriptor) {
+        close(descriptor);
+      }
     }
     execv(argv[0], argv.data());
     _exit(127);
