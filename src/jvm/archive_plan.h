@@ -4,28 +4,33 @@
 #pragma once
 
 #include <atomic>
-#include <cstdint>
 #include <string>
+#include <vector>
+
+#include "platform/background.h"
 
 namespace launcher {
 
 struct ClassDataArchivePlan {
-  // Where the VM writes a new archive; empty when this start makes none.
-  std::string temporaryPath;
-  // The archive's folder, its name without size and extension, the start
-  // of every name of the same executable and runtime, and the extension.
+  // The archive's folder, its name without size and extension, and the
+  // start of every name of the same executable and runtime.
   std::string folder;
   std::string stem;
   std::string slotPrefix;
-  std::string extension;
-  // The first four bytes of a complete archive of this kind.
-  std::uint32_t magic = 0;
   bool trace = false;
-  // The VM's exit hook (the "exit" option), given when the VM writes an
-  // archive: a program that calls System.exit never returns to the launcher.
-  void* vmExitHook = nullptr;
-  // Set by whichever end of the VM comes first: the exit hook or the
-  // launcher's teardown.
+  // A start that records which classes the program loads: the list the VM
+  // writes, and the command that turns it into an archive once the program
+  // has ended.
+  std::string classListPath;
+  std::vector<std::string> dumpCommand;
+  // A start that uses an archive holds this lock while the VM runs; a
+  // marker whose lock is free when the next start looks ended abnormally.
+  std::string markerPath;
+  platform::FileLock marker;
+  // What the VM says about the archive, kept for the trace.
+  std::string logPath;
+  // Set by whichever end of the VM comes first: the process's exit (the
+  // program called System.exit) or the launcher's teardown.
   std::atomic<bool> concluded{false};
 };
 

@@ -1,9 +1,8 @@
 #include "jvm/class_data_archive.h"
 
-#include <jni.h>
-
 #include <atomic>
 #include <cstdint>
+#include <cstdlib>
 
 #include "config/config_file.h"
 #include "core/launcher_context.h"
@@ -23,47 +22,37 @@ namespace launcher {
 
 namespace {
 
-// How each kind of archive is written, used and recognised.
-struct KindTraits {
-  ArchiveKind kind;
-  const char* name;  // with its article, for the trace
-  const char* extension;
-  // Both kinds write their header last, after everything it describes, so
-  // a file that starts with the magic number was written to its end.
-  std::uint32_t magic;
-  const char* createOption;  // followed by the path to write
-  const char* useOption;     // followed by the archive's path
-  // Lets the VM go on without an archive it cannot map. It does not save
-  // the VM from every damaged file (JDK 17 dies of SIGBUS on a truncated
-  // dynamic archive), so the launcher names only archives it found whole.
-  const char* goOnOption;
-};
+// Every runtime from JDK 13 on gets a static archive of the program's
+// classes, dumped from the list of classes that a first start records.
+// From JDK 24 the dump also links the classes ahead of time, and JDK 25
+// says part of what it does about archives under the "aot" tag.
+constexpr int kFirstArchiveRelease = 13;
+constexpr int kFirstLinkingRelease = 24;
+constexpr int kFirstAotTagRelease = 25;
 
-constexpr KindTraits kKinds[] = {
-    {ArchiveKind::DynamicArchive, "a dynamic archive", ".jsa", 0xf00baba8U,
-     "-XX:ArchiveClassesAtExit=", "-XX:SharedArchiveFile=", "-Xshare:auto"},
-    {ArchiveKind::AotCache, "an AOT cache", ".aot", 0xf00baba2U,
-     "-XX:AOTCacheOutput=", "-XX:AOTCache=", "-XX:AOTMode=auto"},
-};
-
-const KindTraits* traitsOf(ArchiveKind kind) {
-  for (const KindTraits& traits : kKinds) {
-    if (traits.kind == kind) {
-      return &traits;
-    }
-  }
-  return nullptr;
-}
-
-constexpr int kFirstDynamicRelease = 13;
-constexpr int kFirstOneStepAotRelease = 25;
+// The first four bytes of a complete static archive. The VM writes the
+// header last, after everything it describes.
+constexpr std::uint32_t kMagic = 0xf00baba2U;
 
 // Temporary files that a start left behind (it was killed, or the machine
 // went down) are removed once they are this old; younger ones may belong
 // to a start that is still running.
-constexpr std::int64_t kStaleNanoseconds = 24LL * 60 * 60 * 1000000000;
+constexpr std::int64_t kDayNanoseconds = 24LL * 60 * 60 * 1000000000;
+constexpr std::int64_t kStaleNanoseconds = kDayNanoseconds;
+// An archive that no start used for this long is removed with its notes.
+constexpr std::int64_t kUnusedNanoseconds = 30 * kDayNanoseconds;
 
+constexpr std::size_t kLongestLog = std::size_t{64} * 1024;
+
+const std::string kExtension = ".jsa";
 const std::string kFailedSuffix = ".failed";
+const std::string kLockSuffix = ".lock";
+const std::string kListSuffix = ".classlist";
+const std::string kDumpSuffix = ".dump";
+const std::string kDumpLogSuffix = ".dump.log";
+const std::string kMarkerSuffix = ".running";
+const std::string kUsedSuffix = ".used";
+const std::string kLogSuffix = ".log";
 const std::string kClassPathOption = "-Djava.class.path=";
 const std::string kLibraryPathOption = "-Djava.library.path=";
 
@@ -111,10 +100,10 @@ std::string executableName(const std::string& modulePath) {
   return name;
 }
 
-// True when the file starts with the kind's magic number, which the VM
+// True when the file starts with the archive's magic number, which the VM
 // writes in the machine's byte order: little-endian wherever the launcher
 // runs.
-bool startsWithMagic(const std::string& path, std::uint32_t magic) {
+bool startsWithMagic(const std::string& path) {
   std::string bytes;
   if (!platform::readFileStart(path, bytes, 4) || bytes.size() != 4) {
     return false;
@@ -123,37 +112,58 @@ bool startsWithMagic(const std::string& path, std::uint32_t magic) {
   for (std::size_t i = 4; i-- > 0;) {
     value = (value << 8) | static_cast<unsigned char>(bytes[i]);
   }
-  return value == magic;
+  return value == kMagic;
 }
 
-// The size an archive's name records: "<stem>-<size><extension>".
-bool recordedSize(const std::string& name, const std::string& stem, const std::string& extension,
-                  std::uint64_t& size) {
-  const std::string prefix = stem + "-";
-  if (!name.starts_with(prefix) || !name.ends_with(extension)) {
-    return false;
-  }
-  const std::string digits =
-      name.substr(prefix.size(), name.size() - prefix.size() - extension.size());
+// A decimal number of at most 19 digits; false for anything else.
+bool decimal(const std::string& digits, std::uint64_t& value) {
   constexpr std::size_t kMostDigits = 19;
   if (digits.empty() || digits.size() > kMostDigits ||
       digits.find_first_not_of("0123456789") != std::string::npos) {
     return false;
   }
-  size = 0;
+  value = 0;
   for (const char digit : digits) {
-    size = size * 10 + static_cast<std::uint64_t>(digit - '0');
+    value = value * 10 + static_cast<std::uint64_t>(digit - '0');
   }
   return true;
 }
 
-bool isArchiveName(const std::string& name) {
-  for (const KindTraits& traits : kKinds) {
-    if (name.ends_with(traits.extension)) {
-      return true;
-    }
+// What an archive's name records of the file the dump left:
+// "<stem>-<size>-<modification time>.jsa". A change to either (a copy, a
+// write into it, a truncation) tells that the archive is no longer the one
+// the dump wrote.
+struct Recorded {
+  std::uint64_t size = 0;
+  std::uint64_t modified = 0;
+};
+
+bool recorded(const std::string& name, const std::string& stem, Recorded& record) {
+  const std::string prefix = stem + "-";
+  if (!name.starts_with(prefix) || !name.ends_with(kExtension)) {
+    return false;
   }
-  return false;
+  const std::string numbers =
+      name.substr(prefix.size(), name.size() - prefix.size() - kExtension.size());
+  const std::size_t dash = numbers.find('-');
+  return dash != std::string::npos && decimal(numbers.substr(0, dash), record.size) &&
+         decimal(numbers.substr(dash + 1), record.modified);
+}
+
+std::string archiveName(const std::string& stem, const platform::FileStamp& stamp) {
+  return stem + "-" + std::to_string(stamp.size) + "-" + std::to_string(stamp.modified) +
+         kExtension;
+}
+
+// The stem a file of the slot belongs to: its name up to the first dot
+// after the slot's prefix and version, or up to the size of an archive.
+std::string stemOf(const std::string& name, const std::string& slotPrefix) {
+  const std::size_t versionEnd = name.find('-', slotPrefix.size());
+  if (versionEnd == std::string::npos) {
+    return {};
+  }
+  const std::size_t end = name.find_first_of("-.", versionEnd + 1);
+  return name.substr(0, end);
 }
 
 // One line of the decision trace, built only when the trace is on.
@@ -162,85 +172,131 @@ void note(const ClassDataArchivePlan& plan, MakeLine&& makeLine) {
   trace(plan.trace, [&] { return "class data archive: " + std::string(makeLine()); });
 }
 
-// Removes the files of the plan's slot other than `keep`: the archives and
-// the notes of failed attempts that are not newer than `now` when
-// `archivesToo`, and temporary files older than `now` by a day in any case.
-// Of two starts that publish at once, the later archive stays: each start
-// removes only what is older than its own.
-void removeOthers(const ClassDataArchivePlan& plan, const std::string& keep, std::int64_t now,
-                  bool archivesToo) {
+// What the VM wrote to a log of the cache folder, line by line into the
+// trace; the log is removed.
+void traceLog(const ClassDataArchivePlan& plan, const std::string& path, const std::string& what) {
+  std::string text;
+  if (plan.trace && platform::readFileStart(path, text, kLongestLog)) {
+    std::size_t at = 0;
+    while (at < text.size()) {
+      std::size_t end = text.find('\n', at);
+      end = end == std::string::npos ? text.size() : end;
+      std::string line = text.substr(at, end - at);
+      if (!line.empty() && line.back() == '\r') {
+        line.pop_back();
+      }
+      if (!line.empty()) {
+        note(plan, [&] { return std::string(what).append(": ").append(line); });
+      }
+      at = end + 1;
+    }
+  }
+  platform::removeFile(path);
+}
+
+std::string pathOf(const ClassDataArchivePlan& plan, const std::string& suffix) {
+  return joinPath(plan.folder, plan.stem + suffix);
+}
+
+// Notes that the archive of this name is not to be tried again, and why.
+void giveUp(const ClassDataArchivePlan& plan, const std::string& why) {
+  const std::string failed = pathOf(plan, kFailedSuffix);
+  platform::createNewFile(failed);
+  note(plan, [&] { return why + "; " + failed + " keeps later starts from trying again"; });
+}
+
+// Removes the files of the plan's slot that belong to other archives than
+// `keep`'s: the archives and notes of an older class path, runtime or
+// parameters, when they are not newer than `now`, and their temporary
+// files a day later. Of two starts that publish at once, the later archive
+// stays: each start removes only what is older than its own.
+void removeOthers(const ClassDataArchivePlan& plan, const std::string& keep, std::int64_t now) {
   std::vector<std::string> names;
   platform::listFolder(plan.folder, names);
   for (const std::string& name : names) {
-    if (name == keep || !name.starts_with(plan.slotPrefix)) {
+    if (!name.starts_with(plan.slotPrefix) || stemOf(name, plan.slotPrefix) == plan.stem ||
+        name == keep) {
       continue;
     }
     const std::string path = joinPath(plan.folder, name);
     const std::int64_t modified = platform::fileStamp(path).modified;
-    const bool finished = isArchiveName(name) || name.ends_with(kFailedSuffix);
-    if (finished ? archivesToo && modified <= now : modified < now - kStaleNanoseconds) {
+    const bool finished = name.ends_with(kExtension) || name.ends_with(kFailedSuffix) ||
+                          name.ends_with(kUsedSuffix) || name.ends_with(kLockSuffix);
+    if (finished ? modified <= now : modified < now - kStaleNanoseconds) {
       platform::removeFile(path);
     }
   }
 }
 
-// Takes the archive the VM wrote into its place, or notes that it wrote
-// none. Runs once, from whichever end of the VM comes first.
-void concludeArchive(ClassDataArchivePlan& plan) {
-  if (plan.temporaryPath.empty() || plan.concluded.exchange(true)) {
+// After the VM has ended: the marker and the log of a start that used the
+// archive go, and the class list of a start that recorded one is handed to
+// a process of its own that dumps the archive, unless one is at work on it
+// already.
+void concludeArchive(ClassDataArchivePlan& plan, bool vmRan) {
+  if (plan.concluded.exchange(true)) {
     return;
   }
-  const platform::FileStamp written = platform::fileStamp(plan.temporaryPath);
-  if (written.kind != platform::FileKind::Regular ||
-      !startsWithMagic(plan.temporaryPath, plan.magic)) {
-    platform::removeFile(plan.temporaryPath);
-    // The VM that creates an AOT cache in one step keeps what the program
-    // did beside it until the cache is made; a failed attempt may leave it.
-    platform::removeFile(plan.temporaryPath + ".config");
-    // Every later start would pay for another attempt that ends the same
-    // way; the note stops them until the class path, the runtime or the
-    // parameters change.
-    const std::string failed = joinPath(plan.folder, plan.stem + kFailedSuffix);
-    platform::createNewFile(failed);
-    note(plan, [&] {
-      return "the VM wrote no whole archive to " + plan.temporaryPath + "; " + failed +
-             " keeps later starts from trying again";
-    });
+  if (!plan.logPath.empty()) {
+    traceLog(plan, plan.logPath, "the VM said");
+  }
+  if (!plan.markerPath.empty()) {
+    plan.marker.release();
+    // The marker's name without the process id records when the archive
+    // was last used: what is unused for long is removed.
+    if (!platform::replaceFile(plan.markerPath, pathOf(plan, kUsedSuffix))) {
+      platform::removeFile(plan.markerPath);
+    }
+  }
+  if (plan.classListPath.empty()) {
     return;
   }
-  const std::string name = plan.stem + "-" + std::to_string(written.size) + plan.extension;
-  const std::string path = joinPath(plan.folder, name);
-  if (!platform::replaceFile(plan.temporaryPath, path)) {
-    // Windows keeps a file that a running VM has mapped; that archive is
-    // as good as this one.
-    platform::removeFile(plan.temporaryPath);
-    note(plan, [&] { return "cannot rename " + plan.temporaryPath + " to " + path; });
+  if (!vmRan || platform::fileStamp(plan.classListPath).size == 0) {
+    platform::removeFile(plan.classListPath);
     return;
   }
-  note(plan, [&] { return "created " + path; });
-  removeOthers(plan, name, written.modified, true);
+  platform::FileLock dumping;
+  if (!dumping.acquire(pathOf(plan, kLockSuffix))) {
+    platform::removeFile(plan.classListPath);
+    note(plan, [&] { return "another start's archive is being written"; });
+    return;
+  }
+  const std::string list = pathOf(plan, kListSuffix);
+  platform::removeFile(pathOf(plan, kDumpSuffix));
+  if (!platform::replaceFile(plan.classListPath, list)) {
+    platform::removeFile(plan.classListPath);
+    note(plan, [&] { return "cannot rename " + plan.classListPath + " to " + list; });
+    return;
+  }
+  if (!platform::startBackgroundProcess(plan.dumpCommand, pathOf(plan, kDumpLogSuffix), dumping)) {
+    platform::removeFile(list);
+    giveUp(plan, "cannot start " + plan.dumpCommand.front());
+    return;
+  }
+  note(plan, [&] {
+    return "a background process writes the archive " + pathOf(plan, kDumpSuffix) + " from " + list;
+  });
 }
 
-// The VM's exit hook carries no argument of its own, so the plan of the
-// start whose VM writes an archive is reached through this pointer. It is
-// set once, before the VM is created, to a plan that lives as long as the
+// The process's exit, when the program calls System.exit, is the last
+// moment the launcher has: the VM ends the process inside the call. The
+// plan of the start whose VM runs is reached through this pointer, set
+// once before the VM is created to a plan that lives as long as the
 // process.
 std::atomic<ClassDataArchivePlan*> exitingPlan{nullptr};
 
-// A program that calls System.exit ends the process inside the VM: the VM
-// writes the archive, calls this hook and then exits.
-void JNICALL concludeOnExit(jint /*code*/) {
+void concludeAtExit() {
   ClassDataArchivePlan* plan = exitingPlan.load();
   if (plan != nullptr) {
-    concludeArchive(*plan);
+    concludeArchive(*plan, true);
   }
 }
 
 // Everything a start finds out on the way to its decision.
 struct Findings {
-  const KindTraits* kind = nullptr;
+  int feature = 0;
   std::string home;
   std::string version;
+  std::string classPath;
   std::vector<std::string> entries;
   bool relativeEntry = false;
   std::string folder;
@@ -265,12 +321,14 @@ public:
       return;
     }
     Findings findings;
-    if (readClassPath(findings) && acceptsOptions() && readRuntime(findings) &&
-        checkEntries(findings) && makeFolder(findings)) {
-      nameArchive(findings);
-      if (!useArchive(findings)) {
-        createArchive(findings);
-      }
+    if (!(readClassPath(findings) && acceptsOptions() && readRuntime(findings) &&
+          checkEntries(findings) && makeFolder(findings))) {
+      return;
+    }
+    nameArchive(findings);
+    tidy();
+    if (settleDump() && !useArchive(findings)) {
+      recordClassList(findings);
     }
   }
 
@@ -281,6 +339,11 @@ private:
       return false;
     }
     findings.entries = *classPathEntries_;
+    for (const std::string& option : options_) {
+      if (option.starts_with(kClassPathOption)) {
+        findings.classPath = option.substr(kClassPathOption.size());
+      }
+    }
     return true;
   }
 
@@ -309,17 +372,16 @@ private:
       findings.version = start_.registeredVersion;
       source = "its registration";
     }
-    const int feature = featureRelease(findings.version);
-    findings.kind = traitsOf(archiveKindFor(feature));
+    findings.feature = featureRelease(findings.version);
     const std::string runtime =
         "runtime " + findings.home +
-        (feature == 0 ? std::string(" has no known version")
-                      : " is version " + findings.version + " (" + source + ")");
-    if (findings.kind == nullptr) {
+        (findings.feature == 0 ? std::string(" has no known version")
+                               : " is version " + findings.version + " (" + source + ")");
+    if (archiveKindFor(findings.feature) == ArchiveKind::None) {
       note(plan_, [&] { return runtime + "; archives need Java 13 or later: off"; });
       return false;
     }
-    note(plan_, [&] { return runtime + " and takes " + findings.kind->name; });
+    note(plan_, [&] { return std::string(runtime); });
     return true;
   }
 
@@ -349,9 +411,8 @@ private:
   // <cache>/<product name>/<product code>, created on the way. The
   // executable's name stands in for an empty product name; an empty
   // product code adds no level. The archive holds classes the VM runs, so
-  // the folder must pass the trust rule, and it is private: the VM writes
-  // the archive under a temporary name of its own, and no other user may
-  // reach the names in the folder to put a link there in time.
+  // the folder must pass the trust rule, and it is private: no other user
+  // may reach the names in the folder to put a link there in time.
   bool makeFolder(Findings& findings) const {
     const std::string base = platform::cacheBaseFolder();
     if (base.empty()) {
@@ -394,10 +455,9 @@ private:
     // holds.
     const std::string home = findings.home + platform::kDirSeparator;
     std::string content =
-        std::string(findings.kind->name) + '\n' + findings.version + '\n' + start_.mainClass +
-        '\n' + start_.jvmLibraryPath + ' ' + stampText(platform::fileStamp(start_.jvmLibraryPath)) +
-        '\n' + stampText(platform::fileStamp(home + "lib" + platform::kDirSeparator + "modules")) +
-        '\n';
+        "static archive\n" + findings.version + '\n' + start_.mainClass + '\n' +
+        start_.jvmLibraryPath + ' ' + stampText(platform::fileStamp(start_.jvmLibraryPath)) + '\n' +
+        stampText(platform::fileStamp(home + "lib" + platform::kDirSeparator + "modules")) + '\n';
     for (const std::string& entry : findings.entries) {
       content += entry + ' ' + stampText(platform::fileStamp(entry)) + '\n';
     }
@@ -410,20 +470,140 @@ private:
     plan_.slotPrefix = namePart(executableName(modulePath)) + "-" + slot + "-";
     plan_.stem =
         plan_.slotPrefix + namePart(findings.version) + "-" + hex(fingerprint(content), 16);
-    plan_.extension = findings.kind->extension;
-    plan_.magic = findings.kind->magic;
   }
 
-  // Uses the first whole archive of this name. True when the start is
-  // done: an archive is used, or an earlier attempt failed.
+  // Looks after what earlier starts left in the cache folder: the markers
+  // of starts that used the archive and did not come to their end (the
+  // archive goes, and is not made again), and the archives and notes that
+  // no start used for a month. The trace says how much the folder holds.
+  void tidy() {
+    std::vector<std::string> names;
+    platform::listFolder(plan_.folder, names);
+    const std::int64_t now = platform::currentTime();
+    for (const std::string& name : names) {
+      const std::string path = joinPath(plan_.folder, name);
+      if (name.ends_with(kMarkerSuffix) && name.starts_with(plan_.slotPrefix)) {
+        endedAbnormally(name, path);
+      } else if ((name.ends_with(kUsedSuffix) || name.ends_with(kFailedSuffix)) &&
+                 platform::fileStamp(path).modified < now - kUnusedNanoseconds) {
+        removeStem(name.substr(0, name.rfind('.')), names);
+      }
+    }
+    note(plan_, [&] {
+      std::uint64_t bytes = 0;
+      names.clear();
+      platform::listFolder(plan_.folder, names);
+      for (const std::string& name : names) {
+        bytes += platform::fileStamp(joinPath(plan_.folder, name)).size;
+      }
+      return "the cache folder " + plan_.folder + " holds " + std::to_string(bytes) + " bytes";
+    });
+  }
+
+  void endedAbnormally(const std::string& name, const std::string& path) {
+    platform::FileLock running;
+    if (!running.acquire(path)) {
+      return;
+    }
+    running.release();
+    const std::string stem = stemOf(name, plan_.slotPrefix);
+    const std::string log = path.substr(0, path.size() - kMarkerSuffix.size()) + kLogSuffix;
+    if (stem != plan_.stem) {
+      platform::removeFile(path);
+      platform::removeFile(log);
+      return;
+    }
+    traceLog(plan_, log, "the VM said before it ended");
+    std::vector<std::string> names;
+    platform::listFolder(plan_.folder, names);
+    for (const std::string& other : names) {
+      Recorded record;
+      if (recorded(other, plan_.stem, record)) {
+        platform::removeFile(joinPath(plan_.folder, other));
+      }
+    }
+    platform::removeFile(path);
+    giveUp(plan_, "the last start that used the archive did not end normally; it is removed");
+  }
+
+  void removeStem(const std::string& stem, const std::vector<std::string>& names) {
+    for (const std::string& name : names) {
+      if (name.starts_with(stem) &&
+          (name.size() == stem.size() || name[stem.size()] == '-' || name[stem.size()] == '.')) {
+        platform::removeFile(joinPath(plan_.folder, name));
+      }
+    }
+    note(plan_, [&] { return "removed the files of " + stem + ", unused for 30 days"; });
+  }
+
+  // Takes the archive that a background process dumped into its place, or
+  // notes that it dumped none. False while such a process is at work: the
+  // start goes without an archive then.
+  bool settleDump() {
+    if (platform::fileStamp(pathOf(plan_, kFailedSuffix)).kind != platform::FileKind::Missing) {
+      note(plan_, [&] {
+        return "an earlier attempt made no archive for this class path and runtime; remove " +
+               pathOf(plan_, kFailedSuffix) + " to try again: off";
+      });
+      return false;
+    }
+    platform::FileLock dumping;
+    if (!dumping.acquire(pathOf(plan_, kLockSuffix))) {
+      note(plan_, [&] { return "a background process is writing the archive: off this time"; });
+      return false;
+    }
+    const std::string list = pathOf(plan_, kListSuffix);
+    if (platform::fileStamp(list).kind == platform::FileKind::Missing) {
+      return true;
+    }
+    const std::string dump = pathOf(plan_, kDumpSuffix);
+    const platform::FileStamp written = platform::fileStamp(dump);
+    traceLog(plan_, pathOf(plan_, kDumpLogSuffix), "the archive's dump said");
+    platform::removeFile(list);
+    if (written.kind != platform::FileKind::Regular || !startsWithMagic(dump)) {
+      platform::removeFile(dump);
+      giveUp(plan_, "the background process wrote no whole archive to " + dump);
+      return false;
+    }
+    const std::string name = archiveName(plan_.stem, written);
+    if (!platform::replaceFile(dump, joinPath(plan_.folder, name))) {
+      platform::removeFile(dump);
+      note(plan_, [&] { return "cannot rename " + dump + " to " + name; });
+      return true;
+    }
+    note(plan_, [&] { return "created " + joinPath(plan_.folder, name); });
+    removeOthers(plan_, name, written.modified);
+    return true;
+  }
+
+  // The VM's own words about archives go to a log of the cache folder
+  // when the trace is on, and nowhere else: the program's output is its
+  // users' data.
+  void addQuietLogging(const Findings& findings, const std::string& logPath) {
+    const bool aotTag = findings.feature >= kFirstAotTagRelease;
+    options_.push_back(aotTag ? "-Xlog:cds*=off,aot*=off" : "-Xlog:cds*=off");
+    if (!plan_.trace) {
+      return;
+    }
+    // The VM keeps the mode of a file that is there; made here, the log is
+    // private whatever the umask.
+    platform::removeFile(logPath);
+    if (platform::createNewFile(logPath)) {
+      plan_.logPath = logPath;
+      options_.push_back(std::string("-Xlog:cds*=warning,cds=info") +
+                         (aotTag ? ",aot*=warning,aot=info" : "") + ":file=\"" + logPath +
+                         "\"::filecount=0");
+    }
+  }
+
+  // Uses the archive when it is the file the dump wrote. True when the
+  // start is done.
   bool useArchive(const Findings& findings) {
     std::vector<std::string> names;
     platform::listFolder(plan_.folder, names);
-    bool failedBefore = false;
     for (const std::string& name : names) {
-      failedBefore = failedBefore || name == plan_.stem + kFailedSuffix;
-      std::uint64_t size = 0;
-      if (!recordedSize(name, plan_.stem, plan_.extension, size)) {
+      Recorded record;
+      if (!recorded(name, plan_.stem, record)) {
         continue;
       }
       const std::string path = joinPath(plan_.folder, name);
@@ -436,64 +616,97 @@ private:
         return true;
       }
       const platform::FileStamp stamp = platform::fileStamp(path);
-      if (stamp.kind == platform::FileKind::Regular && stamp.size == size &&
-          startsWithMagic(path, plan_.magic)) {
-        options_.push_back(findings.kind->useOption + path);
-        options_.push_back(findings.kind->goOnOption);
-        note(plan_, [&] { return "using " + path; });
+      if (stamp.kind != platform::FileKind::Regular || stamp.size != record.size ||
+          static_cast<std::uint64_t>(stamp.modified) != record.modified || !startsWithMagic(path)) {
+        platform::removeFile(path);
+        note(plan_, [&] {
+          return path + " is not the file the dump wrote (" + stampText(stamp) +
+                 "): it is removed and made again";
+        });
+        continue;
+      }
+      const std::string running = pathOf(plan_, "." + std::to_string(platform::currentProcessId()));
+      const std::string marker = running + kMarkerSuffix;
+      if (!plan_.marker.acquire(marker)) {
+        note(plan_, [&] { return "cannot write " + marker + ": off"; });
         return true;
       }
-      note(plan_, [&] {
-        return path + " is damaged (" + std::to_string(stamp.size) + " bytes, not " +
-               std::to_string(size) + ", or no archive's header): a new one replaces it";
-      });
-    }
-    if (failedBefore) {
-      note(plan_, [&] {
-        return "an earlier start's VM wrote no archive for this class path and runtime; remove " +
-               joinPath(plan_.folder, plan_.stem + kFailedSuffix) + " to try again: off";
-      });
+      plan_.markerPath = marker;
+      options_.push_back("-XX:SharedArchiveFile=" + path);
+      options_.push_back("-Xshare:auto");
+      addQuietLogging(findings, running + kLogSuffix);
+      concludeAtProcessExit();
+      note(plan_, [&] { return "using " + path; });
       return true;
     }
     return false;
   }
 
-  void createArchive(const Findings& findings) {
-    // A dynamic archive is written on top of the runtime's own base archive;
-    // without one the VM would only warn at exit.
-    if (findings.kind->kind == ArchiveKind::DynamicArchive) {
-      const std::string libraryFolder = removeTrailingComponents(start_.jvmLibraryPath, 1);
-      bool baseArchive = false;
-      for (const char* name : {"classes.jsa", "classes_nocoops.jsa"}) {
-        baseArchive = baseArchive || platform::fileStamp(joinPath(libraryFolder, name)).kind ==
-                                         platform::FileKind::Regular;
-      }
-      if (!baseArchive) {
-        note(plan_,
-             [&] { return "the runtime has no base archive in " + libraryFolder + ": off"; });
-        return;
-      }
-    }
-    // The file is made here first: a VM that cannot write its archive when
-    // the program ends fails the whole run, so a folder that takes no new
-    // file turns the feature off now. A leftover with this process id is
-    // from a process long gone.
-    const std::string temporary = joinPath(
-        plan_.folder, plan_.stem + "." + std::to_string(platform::currentProcessId()) + ".tmp");
-    platform::removeFile(temporary);
-    if (!platform::createNewFile(temporary)) {
-      note(plan_, [&] { return "cannot write " + temporary + ": off"; });
+  // The first start runs the program as it would run without the archive
+  // and has the VM write down which classes it loads, which costs little.
+  void recordClassList(const Findings& findings) {
+    const std::string java = javaCommand(findings.home);
+    if (java.empty()) {
+      note(plan_, [&] { return "the runtime has no java command in its bin folder: off"; });
       return;
     }
-    removeOthers(plan_, temporary, platform::fileStamp(temporary).modified, false);
-    plan_.temporaryPath = temporary;
-    plan_.vmExitHook = reinterpret_cast<void*>(&concludeOnExit);
-    exitingPlan.store(&plan_);
-    options_.push_back(findings.kind->createOption + temporary);
-    note(plan_, [&] {
-      return "the VM writes " + std::string(findings.kind->name) + " to " + temporary +
-             " when the program ends";
-    });
+    // The list is made here first, private to the user, and the VM writes
+    // into it; a folder that takes no new file turns the archive off now.
+    // A leftover with this process id is from a process long gone.
+    const std::string running = pathOf(plan_, "." + std::to_string(platform::currentProcessId()));
+    const std::string list = running + kListSuffix;
+    platform::removeFile(list);
+    if (!platform::createNewFile(list)) {
+      note(plan_, [&] { return "cannot write " + list + ": off"; });
+      return;
+    }
+    plan_.classListPath = list;
+    plan_.dumpCommand = dumpCommand(findings, java);
+    options_.push_back("-XX:DumpLoadedClassList=" + list);
+    addQuietLogging(findings, running + kLogSuffix);
+    concludeAtProcessExit();
+    note(plan_, [&] { return "the VM records the classes the program loads in " + list; });
+  }
+
+  // A program that calls System.exit ends the process inside the VM, which
+  // runs the C runtime's exit handlers on the way; the launcher's teardown
+  // is never reached then.
+  void concludeAtProcessExit() {
+    static const bool registered = std::atexit(concludeAtExit) == 0;
+    if (registered) {
+      exitingPlan.store(&plan_);
+    }
+  }
+
+  static std::string javaCommand(const std::string& home) {
+    const std::string bin = joinPath(home, "bin");
+    for (const char* name : {"java.exe", "java"}) {
+      std::string path = joinPath(bin, name);
+      if (platform::fileStamp(path).kind == platform::FileKind::Regular) {
+        return path;
+      }
+    }
+    return {};
+  }
+
+  // The runtime's java command dumps the archive with the parameters of the
+  // start, so that the VM of a later start finds it fits.
+  std::vector<std::string> dumpCommand(const Findings& findings, const std::string& java) const {
+    std::vector<std::string> command{java};
+    for (const std::string& option : options_) {
+      if (!option.starts_with(kClassPathOption)) {
+        command.push_back(option);
+      }
+    }
+    command.emplace_back("-Xshare:dump");
+    if (findings.feature >= kFirstLinkingRelease) {
+      command.emplace_back("-XX:+AOTClassLinking");
+    }
+    command.push_back("-XX:SharedClassListFile=" + pathOf(plan_, kListSuffix));
+    command.push_back("-XX:SharedArchiveFile=" + pathOf(plan_, kDumpSuffix));
+    command.emplace_back("-cp");
+    command.push_back(findings.classPath);
+    return command;
   }
 
   const ArchiveStart& start_;
@@ -529,10 +742,7 @@ int featureRelease(const std::string& version) {
 }
 
 ArchiveKind archiveKindFor(int featureRelease) {
-  if (featureRelease >= kFirstOneStepAotRelease) {
-    return ArchiveKind::AotCache;
-  }
-  return featureRelease >= kFirstDynamicRelease ? ArchiveKind::DynamicArchive : ArchiveKind::None;
+  return featureRelease >= kFirstArchiveRelease ? ArchiveKind::StaticArchive : ArchiveKind::None;
 }
 
 std::string sharingOption(const std::vector<std::string>& options) {
@@ -588,16 +798,10 @@ void prepareClassDataArchive(ClassDataArchivePlan& plan, const ArchiveStart& sta
 
 void finishClassDataArchive(LauncherContext& context, bool vmRan) {
   ClassDataArchivePlan& plan = context.classDataArchive;
-  if (plan.temporaryPath.empty()) {
+  if (plan.classListPath.empty() && plan.markerPath.empty()) {
     return;
   }
-  if (vmRan) {
-    concludeArchive(plan);
-  } else if (!plan.concluded.exchange(true)) {
-    // A VM that was never created wrote nothing, and nothing is to be
-    // learned from it.
-    platform::removeFile(plan.temporaryPath);
-  }
+  concludeArchive(plan, vmRan);
   exitingPlan.store(nullptr);
 }
 

@@ -7,10 +7,11 @@
 //   ... the VM runs and ends ...
 //   finishClassDataArchive(context, vmRan);
 //
-// The first start asks the VM to write the archive under a temporary name
-// when the program ends; the launcher then renames it to its final name,
-// which records its size. Later starts use it while it is complete, and a
-// class path, runtime or VM parameter that changed makes a new one.
+// The first start has the VM record which classes the program loads; once
+// the program has ended, a process of its own dumps the archive from that
+// list, and a later start takes it into place under a name that records
+// its size and time. Starts use it while it is that file, and a class path,
+// runtime or VM parameter that changed makes a new one.
 #pragma once
 
 #include <cstdint>
@@ -36,10 +37,9 @@ struct ArchiveStart {
 
 ArchiveStart archiveStartOf(const LauncherContext& context);
 
-// What a runtime can write and use. JDK 13 to 24 write a dynamic archive at
-// exit (-XX:ArchiveClassesAtExit) on top of the runtime's own base archive;
-// JDK 25 and later create an AOT cache in one step (-XX:AOTCacheOutput).
-enum class ArchiveKind { None, DynamicArchive, AotCache };
+// What a runtime can use: JDK 13 and later a static archive of the
+// program's classes (-XX:SharedArchiveFile), dumped from a class list.
+enum class ArchiveKind { None, StaticArchive };
 
 // The feature release a version text names: 17 for "17.0.2", 8 for
 // "1.8.0_202"; 0 when the text starts with no number.
@@ -66,9 +66,9 @@ void prepareClassDataArchive(ClassDataArchivePlan& plan, const ArchiveStart& sta
                              const std::vector<std::string>* classPathEntries,
                              std::vector<std::string>& options);
 
-// After the VM has ended: takes a newly written archive into its place, or
-// notes that the VM wrote none, so that later starts do not try again.
-// `vmRan` is false when the VM was never created.
+// After the VM has ended: lets go of the archive this start used, or hands
+// the class list it recorded to a background process that dumps the
+// archive. `vmRan` is false when the VM was never created.
 void finishClassDataArchive(LauncherContext& context, bool vmRan);
 
 }  // namespace launcher

@@ -125,12 +125,6 @@ bool createJavaVm(LauncherContext& context) {
   for (std::string& option : context.vmOptions) {
     options.push_back(JavaVMOption{option.data(), nullptr});
   }
-  // The VM calls this hook when the program calls System.exit, after it has
-  // written a class-data archive.
-  char exitHookName[] = "exit";
-  if (context.classDataArchive.vmExitHook != nullptr) {
-    options.push_back(JavaVMOption{exitHookName, context.classDataArchive.vmExitHook});
-  }
   JavaVMInitArgs arguments{};
   arguments.version = JNI_VERSION_1_2;
   arguments.nOptions = static_cast<jint>(options.size());

@@ -22,6 +22,9 @@ struct FileStamp {
 };
 FileStamp fileStamp(const std::string& path);
 
+// The time now, as FileStamp counts it.
+std::int64_t currentTime();
+
 // The folder below which per-user caches are kept: $XDG_CACHE_HOME, else
 // ~/.cache on Linux; %LOCALAPPDATA% on Windows. Empty when the environment
 // names none.

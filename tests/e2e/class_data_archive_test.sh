@@ -1,9 +1,19 @@
 #!/usr/bin/env bash
 # The class-data archive on one installed JDK, through the built Linux
-# launcher: made by the first start and used by the next (the launcher's
-# trace and the VM's own log agree), made anew for a changed jar, passed
-# over when damaged, written when the program calls System.exit, whole after
-# two first starts at once, and absent from configurations that do not ask.
+# launcher. The program is a jar that names its classes' jar in its
+# manifest's Class-Path, and what it prints (its environment, properties,
+# VM options, a line on standard error) is compared with a start without
+# the archive:
+#   - silence: the recording start, the start that takes the dumped archive
+#     into place and uses it, and the starts that meet a damaged archive,
+#     a crashed last use or a full disk print byte for byte what the start
+#     without the archive prints (the VM's options apart, which the VM lists
+#     whatever the launcher does: only the archive's own may be added);
+#   - never twice: an archive changed after the dump is not mapped, one
+#     damaged with its size and time kept crashes at most one start, and one
+#     whose last use was killed is removed for good;
+#   - a full cache disk leaves a note, no temporary file, the exit code;
+#   - System.exit keeps its exit code and the archive.
 #   class_data_archive_test.sh LAUNCHER PROBE_JAR JDK_HOME
 # Exits with 77 (skipped) when the JDK is not installed.
 set -u
@@ -12,132 +22,173 @@ launcher="$1" probe_jar="$2" jdk="$3"
 
 . "$(dirname "$0")/lib.sh"
 export LC_ALL=C.UTF-8
-unset QV_LAUNCHER_TRACE
-
-# JDK 25 and later keep an AOT cache and log it as "aot"; JDK 13 to 24 keep
-# a dynamic archive and log it as "cds".
-feature="$(sed -n 's/^JAVA_VERSION="\([0-9]*\).*/\1/p' "$jdk/release")"
-if [ "$feature" -ge 25 ]; then
-  log=aot opened="Opened AOT cache" use_option=-XX:AOTCache= extension=aot
-else
-  log=cds opened="Opened archive" use_option=-XX:SharedArchiveFile= extension=jsa
-fi
+unset QV_LAUNCHER_TRACE JAVA_TOOL_OPTIONS JDK_JAVA_OPTIONS _JAVA_OPTIONS
 
 app="$work/app"
-mkdir -p "$app"
+mkdir -p "$app/lib" "$work/manifest"
 cp "$launcher" "$app/tool"
-cp "$probe_jar" "$app/probe.jar"
+cp "$probe_jar" "$app/lib/probe.jar"
+printf 'Class-Path: lib/probe.jar\n' >"$work/manifest/MANIFEST.MF"
+"$jdk/bin/jar" cfm "$app/app.jar" "$work/manifest/MANIFEST.MF" -C "$work/manifest" . || exit 1
 
-# configure MAIN_CLASS [KEY_LINE] [CLASS_PATH]: the application's tool.ini;
-# the VM logs what it does with archives.
+# configure MAIN_CLASS [KEY_LINE]: the application's tool.ini.
 configure() {
-  printf '[Java Runtime Environment]\nJRE Path=%s\nMain Class=%s\n%s\nVirtual Machine Parameters=-Xlog:%s\n[Class Path]\nClass Path=%s\n' \
-    "$jdk" "$1" "${2-Class Data Archive=auto}" "$log" "${3:-probe.jar}" >"$app/tool.ini"
+  printf '[Java Runtime Environment]\nJRE Path=%s\nMain Class=%s\n%s\n[Class Path]\nClass Path=app.jar\n' \
+    "$jdk" "$1" "${2-Class Data Archive=auto}" >"$app/tool.ini"
 }
 
-# start ARGS...: one start with the decision trace, the cache in $cache.
-# Sets $out, $err, $status and $trace (the archive's lines of the trace).
+# start ARGS...: one start with the cache in $cache and the decision trace.
+# Sets $out, $err (standard error without the trace), $status and $trace.
 start() {
   (cd "$app" && XDG_CACHE_HOME="$cache" QV_LAUNCHER_TRACE=1 ./tool "$@" >"$work/stdout" 2>"$work/stderr")
   status=$?
   out="$(cat "$work/stdout")"
-  err="$(cat "$work/stderr")"
-  trace="$(grep '^class data archive: ' <<<"$err")"
+  err="$(grep -v '^class data archive: \|^\[\|^configuration file: \|^source \|^chosen VM library: ' "$work/stderr")"
+  trace="$(grep '^class data archive: ' "$work/stderr")"
+}
+
+# What the program sees and prints, without the VM options that only the
+# archive adds and the cache folder, which the test changes from case to
+# case.
+seen() {
+  grep -vE '^(option (-XX:SharedArchiveFile=|-Xshare:auto$|-Xlog:(cds|aot)|-XX:DumpLoadedClassList=)|env XDG_CACHE_HOME=)' <<<"$out"
 }
 
 show_details() {
   echo "  exit=$status"
   echo "  trace: $trace"
-  echo "  stdout: $(grep -v '^\[' <<<"$out" | head -c 2000)"
+  echo "  stderr: $err"
+  echo "  differs: $(diff <(seen) <(echo "$plain_out") | head -20)"
   echo "  cache: $(find "$cache" -type f 2>/dev/null | sed "s|$cache/||" | tr '\n' ' ')"
 }
 
-# The archive a start created, from its trace.
-created() { sed -n 's/^class data archive: created //p' <<<"$trace"; }
-# The archives and the other files in the cache.
-archives() { find "$cache" -type f -name "*.$extension" | sort; }
-leftovers() { find "$cache" -type f ! -name "*.$extension"; }
+# Waits until no background process writes an archive into $cache.
+wait_dump() {
+  local lock
+  for _ in $(seq 1200); do
+    lock="$(find "$cache" -name '*.lock' 2>/dev/null | head -1)"
+    if [ -n "$lock" ] && flock -n "$lock" true; then
+      return 0
+    fi
+    sleep 0.1
+  done
+  return 1
+}
 
-# --- First start, second start
+# quiet: the start printed what the start without the archive printed.
+quiet() { [ "$(seen)" = "$plain_out" ] && [ "$err" = "$plain_err" ]; }
+
+archive() { find "$cache" -name '*.jsa'; }
+
+# --- Without the key: what the program prints
+
+cache="$work/unused"
+configure probe.Sees ''
+start
+plain_out="$(seen)" plain_err="$err"
+[ $status -eq 0 ] && [ -z "$trace" ] && grep -q '^property java.class.path=app.jar$' <<<"$out" &&
+  [ "$err" = "to System.err" ] && [ ! -e "$cache" ]
+verdict "without the key the program runs and the launcher keeps no cache"
+
+# --- Silence and visibility
 
 cache="$work/cache"
-configure probe.Echo
+configure probe.Sees
 start
-archive="$(created)"
-[ $status -eq 0 ] && has "$out" "argc=0" &&
-  grep -qE "^class data archive: the VM writes an? [a-zA-Z ]+ to $cache/tool/tool-[^ ]*\\.tmp when the program ends$" <<<"$trace" &&
-  [ "$(archives)" = "$archive" ] && [ -z "$(leftovers)" ] &&
-  [[ "$archive" =~ -([0-9]+)\.$extension$ ]] && [ "${BASH_REMATCH[1]}" -eq "$(stat -c %s "$archive")" ]
-verdict "the first start creates the archive, named with its size, and leaves nothing else"
-
-start a
-[ $status -eq 0 ] && has "$out" "argc=1" && has "$trace" "class data archive: using $archive" &&
-  grep -qF "$opened $archive." <<<"$out" && has "$out" "option=[$use_option$archive]"
-verdict "the second start uses it: the VM's own log opens it"
-
-# --- Without the key
-
-configure probe.Echo ''
+[ $status -eq 0 ] && quiet && grep -q 'the VM records the classes the program loads' <<<"$trace" &&
+  grep -q '^option -XX:DumpLoadedClassList=' <<<"$out"
+verdict "the recording start prints what a start without the archive prints"
+wait_dump
+verdict "the background process that dumps the archive ends"
 start
-[ $status -eq 0 ] && lines_are "$(grep '^option=' <<<"$out")" "option=[-Xlog:$log]" && [ -z "$trace" ] &&
-  ! grep -qF "$archive" <<<"$out" && [ "$(archives)" = "$archive" ]
-verdict "without the key the VM gets the configured options alone and the trace says nothing"
+[ $status -eq 0 ] && quiet && grep -q '^class data archive: created ' <<<"$trace" &&
+  grep -q "^class data archive: the VM said: .*Opened .*archive.* $(archive)\\.\$" <<<"$trace"
+verdict "the next start takes the archive into place, the VM maps it, and the program's output stays the same"
+! grep -qE '^(option exit$|env JAVA_TOOL_OPTIONS|property .*\.jsa)' <<<"$out" &&
+  [ "$(grep -c '^option ' <<<"$out")" -eq 4 ]
+verdict "the program sees no exit hook, no variable and no property of the archive's; its options are the archive's four"
 
-configure probe.Echo 'Class Data Archive=auto' 'probe.jar:classes'
-mkdir -p "$app/classes"
-start
-[ $status -eq 0 ] && lines_are "$(grep '^option=' <<<"$out")" "option=[-Xlog:$log]" &&
-  has "$trace" 'class data archive: class path entry "classes" is a folder, and archives hold classes of jar files only: off'
-verdict "a folder on the class path leaves the archive off, with a trace line"
+# --- Damage after the dump
 
-# --- A changed jar, a damaged archive
+used="$(archive)"
+chmod u+w "$used"
+dd if=/dev/urandom of="$used" bs=1000 seek=200 count=100 conv=notrunc 2>/dev/null
+start
+[ $status -eq 0 ] && quiet && grep -qF "class data archive: $used is not the file the dump wrote" <<<"$trace" &&
+  [ -z "$(archive)" ]
+verdict "an archive written into after the dump is not mapped, and is removed"
 
-configure probe.Echo
-touch -d '2001-02-03 04:05:06' "$app/probe.jar"
-start
-changed="$(created)"
-[ $status -eq 0 ] && [ -n "$changed" ] && [ "$changed" != "$archive" ] && [ "$(archives)" = "$changed" ]
-verdict "a changed jar makes a new archive, which replaces the old one"
-start
-[ $status -eq 0 ] && has "$trace" "class data archive: using $changed" && grep -qF "$opened $changed." <<<"$out"
-verdict "the next start uses the new archive"
+# --- A use that did not end, an archive damaged in place
 
-truncate -s "$(($(stat -c %s "$changed") / 2))" "$changed"
-start b
-[ $status -eq 0 ] && has "$out" "argc=1" && has "$out" "arg=[b]" &&
-  grep -qF "class data archive: $changed is damaged" <<<"$trace" && [ -n "$(created)" ] &&
-  ! grep -qF "$opened $changed." <<<"$out"
-verdict "a truncated archive does not stop the program: the VM goes without it and a new one is made"
-repaired="$(created)"
+# The program waits for a file that does not come until it is killed.
+cache="$work/cache-killed"
+configure probe.Waits
+start "$app/tool.ini" && wait_dump && start "$app/tool.ini"
+grep -q '^class data archive: using ' <<<"$trace"
+verdict "a program that waits has its archive"
+(cd "$app" && XDG_CACHE_HOME="$cache" exec ./tool "$work/never" >"$work/waits" 2>&1) &
+waiter=$!
+for _ in $(seq 300); do grep -q waiting "$work/waits" && break; sleep 0.1; done
+kill -9 $waiter
+wait $waiter 2>/dev/null
+start "$app/tool.ini"
+[ $status -eq 0 ] && [ "$out" = waiting ] && [ -z "$err" ] && [ -z "$(archive)" ] &&
+  grep -q 'the last start that used the archive did not end normally' <<<"$trace" &&
+  [ -n "$(find "$cache" -name '*.failed')" ] && [ -z "$(find "$cache" -name '*.running')" ]
+verdict "after a start that used the archive was killed, the archive is removed and not made again"
+
+# Bytes overwritten with the size and the time kept: the VM may crash on
+# the first start; the next one goes without the archive.
+cache="$work/cache-damaged"
+configure probe.Sees
+start && wait_dump && start
+used="$(archive)"
+chmod u+w "$used"
+touch -r "$used" "$work/time"
+dd if=/dev/urandom of="$used" bs=1000 seek=200 count=100 conv=notrunc 2>/dev/null
+touch -r "$work/time" "$used"
+(cd "$app" && XDG_CACHE_HOME="$cache" ./tool >/dev/null 2>&1)
+first=$?
 start
-[ $status -eq 0 ] && has "$trace" "class data archive: using $repaired" && grep -qF "$opened $repaired." <<<"$out" &&
-  [ "$(archives)" = "$repaired" ]
-verdict "the start after uses the new archive"
+[ $status -eq 0 ] && quiet && { [ $first -eq 0 ] || [ -z "$(archive)" ]; }
+verdict "an archive damaged in place crashes at most one start (the first ended with $first)"
 
 # --- System.exit
 
 cache="$work/cache-exit"
 configure probe.Exits
+start 7 && [ $status -eq 7 ]
 start 7
-written="$(created)"
-[ $status -eq 7 ] && [ -n "$written" ] && [ "$(archives)" = "$written" ] && [ -z "$(leftovers)" ]
+wait_dump
+start 7
+[ $status -eq 7 ] && grep -q '^class data archive: using ' <<<"$trace"
 verdict "a program that calls System.exit keeps its exit code and gets its archive"
 start 7
-[ $status -eq 7 ] && has "$trace" "class data archive: using $written"
-verdict "the next start of that program uses it"
+[ $status -eq 7 ] && grep -q '^class data archive: using ' <<<"$trace" &&
+  [ -z "$(find "$cache" -name '*.running' -o -name '*.failed')" ]
+verdict "a start that ended through System.exit counts as a normal end"
 
-# --- Two first starts at once
+# --- A full cache disk
 
-cache="$work/cache-together"
-configure probe.Echo
-for run in 1 2; do
-  (cd "$app" && XDG_CACHE_HOME="$cache" ./tool >"$work/together$run" 2>&1; echo $? >"$work/status$run") &
-done
-wait
-start
-[ "$(cat "$work/status1")" = 0 ] && [ "$(cat "$work/status2")" = 0 ] && [ -z "$(leftovers)" ] &&
-  [ -n "$(archives)" ] && grep -qE "^class data archive: using " <<<"$trace" &&
-  grep -qF "$opened $(sed -n 's/^class data archive: using //p' <<<"$trace")." <<<"$out"
-verdict "two first starts at once leave a whole archive that the next start uses"
+cache="$work/full"
+mkdir -p "$cache"
+if mount -t tmpfs -o size=1m,mode=0700 tmpfs "$cache" 2>/dev/null; then
+  at_exit() { umount "$work/full"; }
+  configure probe.Sees
+  start
+  [ $status -eq 0 ] && quiet
+  verdict "full disk: the recording start prints what a start without the archive prints"
+  wait_dump
+  start
+  [ $status -eq 0 ] && quiet && grep -q 'wrote no whole archive' <<<"$trace" &&
+    [ -n "$(find "$cache" -name '*.failed')" ] &&
+    [ -z "$(find "$cache" -name '*.dump' -o -name '*.classlist' -o -name '*.jsa')" ]
+  verdict "full disk: the failed dump leaves a note and no temporary file"
+  start
+  [ $status -eq 0 ] && quiet && grep -q 'to try again: off$' <<<"$trace"
+  verdict "full disk: later starts do not try again"
+else
+  echo "skipped: the full-disk cases need a tmpfs mount (root)"
+fi
 
 finish

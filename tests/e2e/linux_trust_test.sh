@@ -101,8 +101,18 @@ row_foreign_per_user_file() {
     has "$err" "the per-user configuration file $file is not used: $home/.config belongs to another user (uid $other_uid)"
 }
 
+# wait_dump CACHE: waits until no background process dumps an archive there.
+wait_dump() {
+  local lock
+  for lock in $(find "$1" -name '*.lock'); do
+    timeout 120 flock "$lock" true
+  done
+}
+
 row_planted_archive() {
   configure
+  start XDG_CACHE_HOME="$work/learn-cache"
+  wait_dump "$work/learn-cache"
   start XDG_CACHE_HOME="$work/learn-cache"
   local created
   created="$(sed -n 's/^class data archive: created //p' <<<"$err")"
@@ -130,7 +140,9 @@ row_umask_000() {
   configure
   (umask 000 && start XDG_CACHE_HOME="$work/fresh/cache" && echo "$status" >"$work/status")
   status="$(cat "$work/status")" err="$(cat "$work/stderr")" out="$(cat "$work/stdout")"
-  [ "$status" -eq 0 ] && grep -q '^class data archive: created ' <<<"$err" &&
+  wait_dump "$work/fresh/cache"
+  [ "$status" -eq 0 ] && grep -q '^class data archive: the VM records the classes' <<<"$err" &&
+    [ -z "$(find "$work/fresh" -perm /077)" ] &&
     [ "$(mode "$work/fresh") $(mode "$work/fresh/cache") $(mode "$work/fresh/cache/Probe") $(mode "$work/fresh/cache/Probe/{7}")" = "700 700 700 700" ]
 }
 
@@ -210,7 +222,7 @@ rows=(
   "foreign_per_user_file|a per-user file of another user: its JRE Path is not loaded, the user is told"
   "planted_archive|an archive planted in another user's cache folder is not used nor touched"
   "group_writable_cache|a group-writable cache folder is not used and nothing is made in it"
-  "umask_000|under umask 000 the folders made are 0700"
+  "umask_000|under umask 000 the folders made are 0700, and the files in them private"
   "symlinked_per_user_file|a per-user file that is a link is not read, and the write-back replaces the link, not its target"
   "foreign_per_user_folder|the write-back writes nothing into another user's folder and says why"
   "full_disk|on a full disk the per-user file stays whole and the user is told"

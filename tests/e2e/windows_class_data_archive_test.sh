@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # The class-data archive of the Windows launcher under wine64, with the VM
-# double as the runtime: the option strings the VM gets on a first start
-# and on the next, the archive the double writes taken into place (also when
-# the program calls System.exit, and over the read-only files the VM makes),
-# and the configured options alone without the key.
-#   windows_class_data_archive_test.sh LAUNCHER DOUBLE RUNNER...
+# double as the runtime and a java command double that dumps: the options
+# the VM gets on a recording start and on the start that uses the archive,
+# the background dump's command line (through a cache folder whose name
+# holds a blank), System.exit as a normal end, a last use that did not end,
+# a dump that wrote no archive, and the configured options alone without
+# the key.
+#   windows_class_data_archive_test.sh LAUNCHER DOUBLE JAVA_DOUBLE RUNNER...
 set -u
-launcher="$1" double="$2"
-shift 2
+launcher="$1" double="$2" java_double="$3"
+shift 3
 runner=("$@")
 . "$(dirname "$0")/lib.sh"
 export LC_ALL=C.UTF-8
@@ -17,7 +19,7 @@ home="$work/jre"
 mkdir -p "$app" "$home/bin/client"
 cp "$launcher" "$app/tool.exe"
 cp "$double" "$home/bin/client/jvm.dll"
-: >"$home/bin/client/classes.jsa"
+cp "$java_double" "$home/bin/java.exe"
 : >"$app/app.jar"
 
 # runtime VERSION: the release file of the double's home.
@@ -48,6 +50,15 @@ start() {
   fi
 }
 
+# start_after_dump SCRIPT: starts until one finds the background dump done.
+start_after_dump() {
+  for _ in $(seq 60); do
+    start "$1"
+    grep -q 'a background process is writing the archive' <<<"$trace" || return 0
+    sleep 0.5
+  done
+}
+
 show_details() {
   echo "  exit=$status"
   echo "  options: $options"
@@ -56,90 +67,83 @@ show_details() {
 }
 
 # The properties that name the program come after the configured options
-# and the archive's, before the exit hook.
+# and the archive's.
 named=("option=-Dsun.java.command=app.Main" "option=-Dsun.java.launcher=SUN_STANDARD")
 
-# The archive files in the cache, as Unix paths.
-archives() { find "$cache" -type f -name "*.$1" | sort; }
 # The Windows path the trace names after PREFIX.
 traced() { sed -n "s/^class data archive: $1//p" <<<"$trace" | head -1; }
+archives() { find "$cache" -type f -name '*.jsa'; }
 
-# --- JDK 17: a dynamic archive
+# --- JDK 17
 
 runtime 17.0.2
 configure
-cache="$work/local"
-start 'archive_write=whole'
-temporary="$(traced 'the VM writes a dynamic archive to ')"
-temporary="${temporary% when the program ends}"
-archive="$(traced 'created ')"
-cache_folder="$(win "$cache")\\tool"
-[ $status -eq 0 ] && [[ "$temporary" == "$cache_folder\\tool-"*".tmp" ]] &&
-  lines_are "$options" "option=-Djava.class.path=app.jar" "option=-XX:ArchiveClassesAtExit=$temporary" \
-    "${named[@]}" "option=exit" "option with extraInfo" &&
-  has "$log" "archive whole written to $temporary" &&
-  [[ "$archive" == "$cache_folder\\tool-"*"-4096.jsa" ]] && [ "$(archives jsa)" = "$cache/tool/${archive##*\\}" ] &&
-  [ -z "$(find "$cache" -name '*.tmp')" ]
-verdict "the first start asks for the archive at exit, with the exit hook, and takes it into place"
-
+cache="$work/local cache"
 start ''
-[ $status -eq 0 ] && has "$trace" "class data archive: using $archive" &&
-  lines_are "$options" "option=-Djava.class.path=app.jar" "option=-XX:SharedArchiveFile=$archive" "option=-Xshare:auto" "${named[@]}"
-verdict "the next start names the archive and lets the VM go on without it"
+list="$(traced 'the VM records the classes the program loads in ')"
+stem="${list%.*.classlist}"
+folder="$(win "$cache")\\tool"
+[ $status -eq 0 ] && [[ "$list" == "$folder\\tool-"*".classlist" ]] &&
+  lines_are "$options" "option=-Djava.class.path=app.jar" "option=-XX:DumpLoadedClassList=$list" \
+    "option=-Xlog:cds*=off" "option=-Xlog:cds*=warning,cds=info:file=\"${list%.classlist}.log\"::filecount=0" \
+    "${named[@]}" &&
+  has "$log" "class list written to $list" &&
+  has "$trace" "class data archive: a background process writes the archive $stem.dump from $stem.classlist"
+verdict "the first start records the class list, quietly and without an exit hook, and hands it to a background dump"
+
+start_after_dump ''
+archive="$(traced 'created ')"
+[ $status -eq 0 ] && [[ "$archive" == "$stem-4096-"*".jsa" ]] &&
+  has "$trace" "class data archive: the archive's dump said: argument -Xshare:dump" &&
+  has "$trace" "class data archive: the archive's dump said: argument -XX:SharedArchiveFile=$stem.dump" &&
+  has "$trace" "class data archive: the archive's dump said: argument -XX:SharedClassListFile=$stem.classlist" &&
+  lines_are "$(sed -E 's/\.[0-9]+\.log"/.PID.log"/' <<<"$options")" "option=-Djava.class.path=app.jar" \
+    "option=-XX:SharedArchiveFile=$archive" "option=-Xshare:auto" "option=-Xlog:cds*=off" \
+    "option=-Xlog:cds*=warning,cds=info:file=\"$stem.PID.log\"::filecount=0" "${named[@]}"
+verdict "the next start takes the dumped archive into place and uses it; the dump got its arguments whole"
 
 configure ''
 start ''
 [ $status -eq 0 ] && lines_are "$options" "option=-Djava.class.path=app.jar" "${named[@]}" && [ -z "$trace" ]
 verdict "without the key the VM gets the configured options alone, and the properties that name the program"
 
-# The double, like the VM, makes its archives read-only; a damaged one of
-# the same name and an older one of another name are both replaced.
 configure
-truncate -s 100 "$cache/tool/${archive##*\\}"
-start 'archive_write=whole'
-[ $status -eq 0 ] && grep -qF "class data archive: $archive is damaged" <<<"$trace" &&
-  has "$trace" "class data archive: created $archive" && [ "$(stat -c %s "$cache/tool/${archive##*\\}")" -eq 4096 ]
-verdict "a damaged read-only archive is replaced by a whole one of the same name"
-touch -d '2001-02-03 04:05:06' "$app/app.jar"
-start 'archive_write=whole'
-renewed="$(traced 'created ')"
-[ $status -eq 0 ] && [ -n "$renewed" ] && [ "$renewed" != "$archive" ] &&
-  [ "$(archives jsa)" = "$cache/tool/${renewed##*\\}" ]
-verdict "a changed jar gives a new archive, and the old read-only one is removed"
+start $'main=exit:7'
+[ $status -eq 7 ] && has "$log" "the C runtime's exit with 7" && [ -z "$(find "$cache" -name '*.running')" ]
+verdict "System.exit: the exit code stays, and the use ends normally"
+start ''
+[ $status -eq 0 ] && has "$trace" "class data archive: using $archive"
+verdict "the archive is used on after a start that called System.exit"
 
-# --- System.exit and a VM that writes no archive
+# What a start that was killed while it used the archive leaves behind.
+: >"$cache/tool/${stem##*\\}.99.running"
+start ''
+[ $status -eq 0 ] && lines_are "$options" "option=-Djava.class.path=app.jar" "${named[@]}" &&
+  grep -q 'the last start that used the archive did not end normally' <<<"$trace" &&
+  [ -z "$(archives)" ] && [ -n "$(find "$cache" -name '*.failed')" ]
+verdict "an archive whose last use did not end is removed and not made again"
 
-cache="$work/local-exit"
-start $'archive_write=whole\nmain=exit:7'
-in_order "$log" "main calls System.exit(7)" "exit hook called with 7" && [ $status -eq 7 ] &&
-  [ -n "$(traced 'created ')" ] && [ -n "$(archives jsa)" ]
-verdict "System.exit: the VM calls the exit hook, which takes the archive into place; the exit code stays"
+# --- A dump that writes no archive
 
 cache="$work/local-headless"
-start 'archive_write=headless'
-failed="$(find "$cache" -name '*.failed')"
-[ $status -eq 0 ] && [ -n "$failed" ] && [ -z "$(archives jsa)" ] && [ -z "$(find "$cache" -name '*.tmp')" ]
-verdict "an archive without its header is not taken, and a note says so"
-start 'archive_write=whole'
-[ $status -eq 0 ] && lines_are "$options" "option=-Djava.class.path=app.jar" "${named[@]}" &&
-  grep -q 'to try again: off$' <<<"$trace"
-verdict "later starts do not ask the VM again"
+export JAVA_DOUBLE_DUMP=headless
+start ''
+start_after_dump ''
+[ $status -eq 0 ] && grep -q 'wrote no whole archive' <<<"$trace" && [ -z "$(archives)" ] &&
+  [ -z "$(find "$cache" -name '*.dump' -o -name '*.classlist')" ] && [ -n "$(find "$cache" -name '*.failed')" ]
+verdict "a dump without the archive's header leaves a note and no temporary file"
+unset JAVA_DOUBLE_DUMP
 
-# --- JDK 25: an AOT cache
+# --- JDK 25: the dump links the classes, and the VM is kept quiet under both tags
 
 runtime 25.0.1
-cache="$work/local-aot"
-start 'archive_write=whole'
-temporary="$(traced 'the VM writes an AOT cache to ')"
-temporary="${temporary% when the program ends}"
-cache_file="$(traced 'created ')"
-[ $status -eq 0 ] && lines_are "$options" "option=-Djava.class.path=app.jar" \
-  "option=-XX:AOTCacheOutput=$temporary" "${named[@]}" "option=exit" "option with extraInfo" &&
-  [[ "$cache_file" == *"-25.0.1-"*"-4096.aot" ]]
-verdict "JDK 25: the first start asks for an AOT cache"
+cache="$work/local-25"
 start ''
-[ $status -eq 0 ] && lines_are "$options" "option=-Djava.class.path=app.jar" \
-  "option=-XX:AOTCache=$cache_file" "option=-XX:AOTMode=auto" "${named[@]}"
-verdict "JDK 25: the next start uses the AOT cache"
+[ $status -eq 0 ] && has "$options" "option=-Xlog:cds*=off,aot*=off"
+verdict "JDK 25: the recording start is quiet under the cds and the aot tag"
+start_after_dump ''
+[ $status -eq 0 ] && has "$trace" "class data archive: the archive's dump said: argument -XX:+AOTClassLinking" &&
+  grep -q '^option=-XX:SharedArchiveFile=' <<<"$options"
+verdict "JDK 25: the dump links the classes ahead of time, and the archive is used"
 
 finish

@@ -124,6 +124,13 @@ struct Platform {
   std::uint32_t processId = 4242;
   bool refuseNewFiles = false;  // createNewFile fails
   bool refuseRenames = false;   // replaceFile fails
+  std::int64_t now = 0;         // currentTime's answer
+  // Lock files that other processes hold, and the locks this process holds.
+  std::set<std::string> locksHeldElsewhere;
+  std::set<std::string> locksHeld;
+  // Background processes started: their arguments, then the output file.
+  std::vector<std::vector<std::string>> backgroundStarts;
+  bool refuseBackground = false;  // startBackgroundProcess fails
 
   // --- The trust rule (fake_trust.cpp): levels that fail it, with the
   // reason, and the folders the core asked to have made and checked.

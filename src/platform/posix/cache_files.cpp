@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <ctime>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +27,13 @@ FileStamp fileStamp(const std::string& path) {
   stamp.modified = static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1000000000 +
                    static_cast<std::int64_t>(status.st_mtim.tv_nsec);
   return stamp;
+}
+
+std::int64_t currentTime() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  return static_cast<std::int64_t>(now.tv_sec) * 1000000000 +
+         static_cast<std::int64_t>(now.tv_nsec);
 }
 
 // A relative $XDG_CACHE_HOME is ignored, as the XDG folders are meant to be

@@ -53,6 +53,12 @@ FileStamp fileStamp(const std::string& path) {
   return stamp;
 }
 
+std::int64_t currentTime() {
+  FILETIME now{};
+  GetSystemTimeAsFileTime(&now);
+  return nanosecondsSince1970(now);
+}
+
 // A value that does not fit MAX_PATH gives no folder rather than a cut one.
 std::string cacheBaseFolder() {
   wchar_t buffer[MAX_PATH];

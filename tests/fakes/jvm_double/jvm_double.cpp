@@ -54,13 +54,9 @@
 //
 // Keys of the class-data archive (see the section "Class-data archive"):
 //
-//   archive_write=whole|headless
-//                       when the VM ends (DestroyJavaVM, or System.exit,
-//                       which then calls the "exit" hook), write 4096 bytes
-//                       to the path of -XX:ArchiveClassesAtExit= or
-//                       -XX:AOTCacheOutput=, starting with the archive's
-//                       magic number (whole) or with zeros (headless, as a
-//                       VM that stopped before it wrote the header)
+//   none: a VM given -XX:DumpLoadedClassList= writes a class list there
+//   when it is created, and one given that or -XX:SharedArchiveFile= ends
+//   the process through the C runtime's exit on System.exit
 //
 // A call the launcher is not expected to make, or one that breaks a JNI rule
 // (a call with an exception pending, an env used on another thread, a
@@ -1240,64 +1236,47 @@ jint answerDefaultArgsQuery(jint version) {
   return version >= JNI_VERSION_9 && feature < 9 ? JNI_EVERSION : JNI_OK;
 }
 
-// Class-data archive: a VM that writes the archive the launcher asked for
-// when it ends, as JDK 13 and later do, and calls the launcher's exit hook
-// after it when the program calls System.exit.
+// Class-data archive: a VM that records the classes it loads where the
+// launcher asks (-XX:DumpLoadedClassList=), as JDK 13 and later do, and
+// ends the process through the C runtime's exit when the program calls
+// System.exit, as the VM does, so that the launcher's exit handlers run.
 
-std::string archiveOutput;
-bool aotCacheOutput = false;
-void(JNICALL* exitHook)(jint code) = nullptr;
+std::string classListOutput;
+bool archiveInPlay = false;
 
 // Called by JNI_CreateJavaVM with the options it got.
 void archiveOptions(const JavaVMInitArgs* arguments) {
+  static const char prefix[] = "-XX:DumpLoadedClassList=";
   for (jint i = 0; i < arguments->nOptions; ++i) {
     const std::string option = arguments->options[i].optionString;
-    for (const char* prefix : {"-XX:ArchiveClassesAtExit=", "-XX:AOTCacheOutput="}) {
-      if (option.compare(0, std::strlen(prefix), prefix) == 0) {
-        archiveOutput = option.substr(std::strlen(prefix));
-        aotCacheOutput = std::strcmp(prefix, "-XX:AOTCacheOutput=") == 0;
-      }
+    if (option.compare(0, sizeof prefix - 1, prefix) == 0) {
+      classListOutput = option.substr(sizeof prefix - 1);
     }
-    if (option == "exit") {
-      exitHook = reinterpret_cast<void(JNICALL*)(jint)>(arguments->options[i].extraInfo);
-    }
+    archiveInPlay = archiveInPlay || !classListOutput.empty() ||
+                    option.compare(0, 22, "-XX:SharedArchiveFile=") == 0;
   }
-}
-
-void writeArchive() {
-  const std::string mode = setting("archive_write", "");
-  if (mode.empty() || archiveOutput.empty()) {
+  if (classListOutput.empty()) {
     return;
   }
-  std::string bytes(4096, '\0');
-  if (mode == "whole") {
-    const unsigned magic = aotCacheOutput ? 0xf00baba2U : 0xf00baba8U;
-    for (int i = 0; i < 4; ++i) {
-      bytes[static_cast<std::size_t>(i)] = static_cast<char>((magic >> (8 * i)) & 0xff);
-    }
-  }
-  // Like the VM: the old file goes first, the new one is read-only.
-  DeleteFileA(archiveOutput.c_str());
-  const HANDLE file = CreateFileA(archiveOutput.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                  FILE_ATTRIBUTE_READONLY, nullptr);
+  const HANDLE file = CreateFileA(classListOutput.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                  CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  static const char list[] = "app/Main\n";
   DWORD written = 0;
-  const bool done =
-      file != INVALID_HANDLE_VALUE &&
-      WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) != FALSE &&
-      written == bytes.size();
+  const bool done = file != INVALID_HANDLE_VALUE &&
+                    WriteFile(file, list, sizeof list - 1, &written, nullptr) != FALSE;
   if (file != INVALID_HANDLE_VALUE) {
     CloseHandle(file);
   }
-  record("archive " + mode + " written to " + archiveOutput + (done ? "" : " FAILED"));
+  record("class list written to " + classListOutput + (done ? "" : " FAILED"));
 }
 
-void archiveAtDestroy() { writeArchive(); }
+void archiveAtDestroy() {}
 
+// Other tests end the process as before, without the C runtime's exit.
 void archiveAtExit(UINT code) {
-  writeArchive();
-  if (exitHook != nullptr) {
-    record("exit hook called with " + std::to_string(code));
-    exitHook(static_cast<jint>(code));
+  if (archiveInPlay) {
+    record("the C runtime's exit with " + std::to_string(code));
+    std::exit(static_cast<int>(code));
   }
 }
 

@@ -35,7 +35,7 @@ struct Setting {
 enum class Runtime {
   None,       // none at all: the missing-runtime dialog shows
   Private,    // C:\App\jre, of no known version
-  Private17,  // C:\App\jre with a release file of 17.0.2 and a base archive
+  Private17,  // C:\App\jre with a release file of 17.0.2 and a java command
 };
 
 struct Row {
@@ -68,7 +68,7 @@ void setUpMachine(const Row& row) {
   }
   if (row.runtime == Runtime::Private17) {
     fake::state().files["C:\\App\\jre\\release"].content = "JAVA_VERSION=\"17.0.2\"\n";
-    fake::state().files["C:\\App\\jre\\bin\\client\\classes.jsa"].content = "base";
+    fake::state().files["C:\\App\\jre\\bin\\java.exe"].content = "java";
   }
   fake::state().threadsRun = row.threadsRun;
   fake::state().vm.createCode = row.createCode;
@@ -343,7 +343,7 @@ events:
   thread detached
   VM destroyed
 )"},
-    {"the class-data archive: the VM writes one, and it is taken into place",
+    {"the class-data archive: the first start has the VM record the classes the program loads",
      {kMainClass,
       {kClassPathSection, "Class Path", "%QV_LAUNCHER_HOME%\\app.jar"},
       {kRuntimeSection, "Class Data Archive", "auto"},
@@ -360,10 +360,12 @@ run: 0
 options:
   -Djava.class.path=C:\App\app.jar
   -Xmx64m
-  -XX:ArchiveClassesAtExit=C:\Users\u\AppData\Local\My App\tool-69dce5ea-17.0.2-b62d3f2d2652924a.4242.tmp
+  -XX:DumpLoadedClassList=C:\Users\u\AppData\Local\My App\tool-69dce5ea-17.0.2-e8f03bba962f4150.4242.classlist
+  -Xlog:cds*=off
+  -Xlog:cds*=warning,cds=info:file="C:\Users\u\AppData\Local\My App\tool-69dce5ea-17.0.2-e8f03bba962f4150.4242.log"::filecount=0
   -Dsun.java.command=app.Main a
   -Dsun.java.launcher=SUN_STANDARD
-exit hook: yes
+exit hook: no
 main:
   a
 Path: C:\Windows;C:\App\jre\bin
@@ -388,17 +390,19 @@ trace:
   source JRE Path: not configured
   source private runtime: home C:\App\jre\, VM library C:\App\jre\bin\client\jvm.dll
   chosen VM library: C:\App\jre\bin\client\jvm.dll
-  class data archive: runtime C:\App\jre is version 17.0.2 (its release file) and takes a dynamic archive
-  class data archive: the VM writes a dynamic archive to C:\Users\u\AppData\Local\My App\tool-69dce5ea-17.0.2-b62d3f2d2652924a.4242.tmp when the program ends
-  class data archive: created C:\Users\u\AppData\Local\My App\tool-69dce5ea-17.0.2-b62d3f2d2652924a-4.jsa
+  class data archive: runtime C:\App\jre is version 17.0.2 (its release file)
+  class data archive: the cache folder C:\Users\u\AppData\Local\My App holds 0 bytes
+  class data archive: the VM records the classes the program loads in C:\Users\u\AppData\Local\My App\tool-69dce5ea-17.0.2-e8f03bba962f4150.4242.classlist
 events:
-  file created: C:\Users\u\AppData\Local\My App\tool-69dce5ea-17.0.2-b62d3f2d2652924a.4242.tmp
+  file created: C:\Users\u\AppData\Local\My App\tool-69dce5ea-17.0.2-e8f03bba962f4150.4242.classlist
+  file created: C:\Users\u\AppData\Local\My App\tool-69dce5ea-17.0.2-e8f03bba962f4150.4242.log
   VM created
   app/Main.main ran
   thread detached
   thread joined
   VM destroyed
-  file renamed: C:\Users\u\AppData\Local\My App\tool-69dce5ea-17.0.2-b62d3f2d2652924a.4242.tmp -> C:\Users\u\AppData\Local\My App\tool-69dce5ea-17.0.2-b62d3f2d2652924a-4.jsa
+  file removed: C:\Users\u\AppData\Local\My App\tool-69dce5ea-17.0.2-e8f03bba962f4150.4242.log
+  file removed: C:\Users\u\AppData\Local\My App\tool-69dce5ea-17.0.2-e8f03bba962f4150.4242.classlist
 )"},
     {"the class-data archive: a later start uses the whole one",
      {kMainClass,
@@ -416,16 +420,19 @@ events:
        fake::state().files["C:\\Users\\u\\AppData\\Local\\My App"].folder = true;
        fake::state()
            .files
-               ["C:\\Users\\u\\AppData\\Local\\My App\\tool-69dce5ea-17.0.2-b62d3f2d2652924a-4.jsa"]
-           .content = std::string("\xa8\xab\x0b\xf0", 4);
+               ["C:\\Users\\u\\AppData\\Local\\My "
+                "App\\tool-69dce5ea-17.0.2-e8f03bba962f4150-4-0.jsa"]
+           .content = std::string("\xa2\xab\x0b\xf0", 4);
      },
      R"(initialize: true
 run: 0
 options:
   -Djava.class.path=C:\App\app.jar
   -Xmx64m
-  -XX:SharedArchiveFile=C:\Users\u\AppData\Local\My App\tool-69dce5ea-17.0.2-b62d3f2d2652924a-4.jsa
+  -XX:SharedArchiveFile=C:\Users\u\AppData\Local\My App\tool-69dce5ea-17.0.2-e8f03bba962f4150-4-0.jsa
   -Xshare:auto
+  -Xlog:cds*=off
+  -Xlog:cds*=warning,cds=info:file="C:\Users\u\AppData\Local\My App\tool-69dce5ea-17.0.2-e8f03bba962f4150.4242.log"::filecount=0
   -Dsun.java.command=app.Main b
   -Dsun.java.launcher=SUN_STANDARD
 exit hook: no
@@ -453,14 +460,18 @@ trace:
   source JRE Path: not configured
   source private runtime: home C:\App\jre\, VM library C:\App\jre\bin\client\jvm.dll
   chosen VM library: C:\App\jre\bin\client\jvm.dll
-  class data archive: runtime C:\App\jre is version 17.0.2 (its release file) and takes a dynamic archive
-  class data archive: using C:\Users\u\AppData\Local\My App\tool-69dce5ea-17.0.2-b62d3f2d2652924a-4.jsa
+  class data archive: runtime C:\App\jre is version 17.0.2 (its release file)
+  class data archive: the cache folder C:\Users\u\AppData\Local\My App holds 4 bytes
+  class data archive: using C:\Users\u\AppData\Local\My App\tool-69dce5ea-17.0.2-e8f03bba962f4150-4-0.jsa
 events:
+  file created: C:\Users\u\AppData\Local\My App\tool-69dce5ea-17.0.2-e8f03bba962f4150.4242.log
   VM created
   app/Main.main ran
   thread detached
   thread joined
   VM destroyed
+  file removed: C:\Users\u\AppData\Local\My App\tool-69dce5ea-17.0.2-e8f03bba962f4150.4242.log
+  file renamed: C:\Users\u\AppData\Local\My App\tool-69dce5ea-17.0.2-e8f03bba962f4150.4242.running -> C:\Users\u\AppData\Local\My App\tool-69dce5ea-17.0.2-e8f03bba962f4150.used
 )"},
     {"the class-data archive is off for a runtime of no known version",
      {kMainClass, kClassPath, {kRuntimeSection, "Class Data Archive", "auto"}},

@@ -36,7 +36,7 @@ struct Setting {
 struct Case {
   const char* name;
   std::vector<Setting> settings;
-  bool runtime;  // C:\App\jre of Java 17, with a base archive, is there
+  bool runtime;  // C:\App\jre of Java 17, with its java command, is there
   void (*more)();
   const char* events;
 };
@@ -67,7 +67,7 @@ std::string eventsOf(const Case& c) {
     fake::state().existingFiles = {"C:\\App\\jre\\bin\\java.dll",
                                    "C:\\App\\jre\\bin\\client\\jvm.dll"};
     fake::state().files["C:\\App\\jre\\release"].content = "JAVA_VERSION=\"17.0.2\"\n";
-    fake::state().files["C:\\App\\jre\\bin\\client\\classes.jsa"].content = "base";
+    fake::state().files["C:\\App\\jre\\bin\\java.exe"].content = "java";
     fake::state().files["C:\\App\\app.jar"].content = "jar";
   }
   if (c.more != nullptr) {
@@ -124,7 +124,7 @@ const Case kCases[] = {
      true,
      firstInstance,
      R"(initialize returned true [VM not reachable]
-file created: C:\Users\u\AppData\Local\tool\tool-69dce5ea-17.0.2-205b3cb2d39aed4b.4242.tmp [VM not reachable]
+file created: C:\Users\u\AppData\Local\tool\tool-69dce5ea-17.0.2-c213ee932f121989.4242.classlist [VM not reachable]
 VM created [VM not reachable]
 app/Main.main ran [VM reachable]
 thread detached [VM reachable]
@@ -132,7 +132,7 @@ thread joined [VM reachable]
 run returned 0 [VM reachable]
 teardown begins [VM reachable]
 VM destroyed [VM reachable]
-file renamed: C:\Users\u\AppData\Local\tool\tool-69dce5ea-17.0.2-205b3cb2d39aed4b.4242.tmp -> C:\Users\u\AppData\Local\tool\tool-69dce5ea-17.0.2-205b3cb2d39aed4b-4.jsa [VM reachable]
+file removed: C:\Users\u\AppData\Local\tool\tool-69dce5ea-17.0.2-c213ee932f121989.4242.classlist [VM reachable]
 instance link: stop listening [VM not reachable]
 thread joined [VM not reachable]
 instance link: close [VM not reachable]
@@ -147,13 +147,13 @@ teardown ended
        fake::state().vm.createCode = -1;
      },
      R"(initialize returned true [VM not reachable]
-file created: C:\Users\u\AppData\Local\tool\tool-69dce5ea-17.0.2-205b3cb2d39aed4b.4242.tmp [VM not reachable]
+file created: C:\Users\u\AppData\Local\tool\tool-69dce5ea-17.0.2-c213ee932f121989.4242.classlist [VM not reachable]
 VM refused [VM not reachable]
 thread joined [VM not reachable]
 run returned -1 [VM not reachable]
 a thread asking for the VM is answered at once, without one [VM not reachable]
 teardown begins [VM not reachable]
-file removed: C:\Users\u\AppData\Local\tool\tool-69dce5ea-17.0.2-205b3cb2d39aed4b.4242.tmp [VM not reachable]
+file removed: C:\Users\u\AppData\Local\tool\tool-69dce5ea-17.0.2-c213ee932f121989.4242.classlist [VM not reachable]
 instance link: stop listening [VM not reachable]
 thread joined [VM not reachable]
 instance link: close [VM not reachable]

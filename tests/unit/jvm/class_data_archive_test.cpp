@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,8 +24,8 @@ const char* const kIni = "C:\\App\\tool.ini";
 const char* const kLibrary = "C:\\jdk\\bin\\server\\jvm.dll";
 const char* const kFolder = "C:\\Users\\u\\AppData\\Local\\tool";
 const std::string kClassPath = "-Djava.class.path=C:\\App\\app.jar";
-constexpr std::uint32_t kDynamicMagic = 0xf00baba8U;
-constexpr std::uint32_t kAotMagic = 0xf00baba2U;
+const char* const kJava = "C:\\jdk\\bin\\java.exe";
+constexpr std::uint32_t kMagic = 0xf00baba2U;
 constexpr std::int64_t kDay = 24LL * 60 * 60 * 1000000000;
 
 // What a VM writes: the magic number in little-endian order, then the rest.
@@ -60,10 +61,11 @@ class ClassDataArchiveTest : public testing::Test {
 public:
   void SetUp() override {
     fake::reset();
+    fake::state().now = 10 * kDay;
     fake::setIni(kIni, kRuntimeSection, "Class Data Archive", "auto");
     putFile("C:\\jdk\\release", "IMPLEMENTOR=\"X\"\nJAVA_VERSION=\"17.0.2\"\n");
     putFile(kLibrary, "library");
-    putFile("C:\\jdk\\bin\\server\\classes.jsa", "base");
+    putFile(kJava, "java");
     putFile("C:\\jdk\\lib\\modules", "modules");
     putFile("C:\\App\\app.jar", "jar");
     options = {kClassPath, "-Xmx512m"};
@@ -98,24 +100,36 @@ public:
     return context->vmOptions;
   }
 
-  // The VM writes what the start asked for, then ends.
-  void vmWrites(const std::string& bytes, std::int64_t modified = 10 * kDay) {
-    putFile(context->classDataArchive.temporaryPath, bytes, modified);
-  }
-
   void finish(bool vmRan = true) {
     testing::internal::CaptureStderr();
     finishClassDataArchive(*context, vmRan);
     trace = testing::internal::GetCapturedStderr();
   }
 
-  // A start that creates the archive and ends normally; the archive's path.
-  std::string createArchive(std::size_t size = 4096) {
+  const ClassDataArchivePlan& plan() const { return context->classDataArchive; }
+  std::string inFolder(const std::string& suffix) const {
+    return std::string(kFolder) + "\\" + plan().stem + suffix;
+  }
+
+  // The VM records the class list, the program ends, and the background
+  // process writes `bytes` and ends.
+  void recordAndDump(const std::string& bytes, std::int64_t modified = 10 * kDay) {
     prepare();
-    vmWrites(archiveBytes(kDynamicMagic, size));
+    putFile(plan().classListPath, "app/Main\n");
     finish();
-    return std::string(kFolder) + "\\" + context->classDataArchive.stem + "-" +
-           std::to_string(size) + ".jsa";
+    fake::state().locksHeldElsewhere.clear();
+    if (!bytes.empty()) {
+      putFile(inFolder(".dump"), bytes, modified);
+    }
+  }
+
+  // A start that records and dumps a whole archive, and the start after
+  // that takes it into place; the archive's path.
+  std::string createArchive(std::size_t size = 4096) {
+    recordAndDump(archiveBytes(kMagic, size));
+    prepare();
+    finish();
+    return inFolder("-" + std::to_string(size) + "-" + std::to_string(10 * kDay) + ".jsa");
   }
 
   std::vector<std::string> with(std::vector<std::string> extra) const {
@@ -141,9 +155,8 @@ TEST(ClassDataArchiveRules, FeatureReleaseOfVersionTexts) {
     EXPECT_EQ(featureRelease(text), expected) << text;
   }
   EXPECT_EQ(archiveKindFor(12), ArchiveKind::None);
-  EXPECT_EQ(archiveKindFor(13), ArchiveKind::DynamicArchive);
-  EXPECT_EQ(archiveKindFor(24), ArchiveKind::DynamicArchive);
-  EXPECT_EQ(archiveKindFor(25), ArchiveKind::AotCache);
+  EXPECT_EQ(archiveKindFor(13), ArchiveKind::StaticArchive);
+  EXPECT_EQ(archiveKindFor(25), ArchiveKind::StaticArchive);
 }
 
 TEST(ClassDataArchiveRules, ParametersThatManageSharingThemselves) {
@@ -156,44 +169,67 @@ TEST(ClassDataArchiveRules, ParametersThatManageSharingThemselves) {
   EXPECT_EQ(sharingOption({"-Xmx1g", "-XX:+UseG1GC", "-Dshare=-Xshare:off", "-XX:Shared"}), "");
 }
 
-TEST_F(ClassDataArchiveTest, FirstStartCreatesTheArchiveAndLaterStartsUseIt) {
+TEST_F(ClassDataArchiveTest, FirstStartRecordsClassesAndABackgroundProcessDumpsTheArchive) {
   const std::vector<std::string> first = prepare();
-  const ClassDataArchivePlan& plan = context->classDataArchive;
-  ASSERT_EQ(first.size(), 3U);
-  EXPECT_EQ(first.back(), "-XX:ArchiveClassesAtExit=" + plan.temporaryPath);
-  EXPECT_EQ(plan.temporaryPath.rfind(std::string(kFolder) + "\\tool-", 0), 0U);
-  EXPECT_NE(plan.temporaryPath.find("-17.0.2-"), std::string::npos);
-  EXPECT_TRUE(hasFile(plan.temporaryPath)) << "made before the VM, to prove the folder writable";
-  EXPECT_NE(plan.vmExitHook, nullptr);
-  EXPECT_NE(trace.find("takes a dynamic archive"), std::string::npos) << trace;
+  const std::string list = plan().classListPath;
+  const std::string log = inFolder(".4242.log");
+  EXPECT_EQ(first, with({"-XX:DumpLoadedClassList=" + list, "-Xlog:cds*=off",
+                         "-Xlog:cds*=warning,cds=info:file=\"" + log + "\"::filecount=0"}));
+  EXPECT_EQ(list, inFolder(".4242.classlist"));
+  EXPECT_TRUE(hasFile(list)) << "made before the VM, to prove the folder writable";
 
-  vmWrites(archiveBytes(kDynamicMagic, 4096));
+  putFile(list, "app/Main\n");
+  putFile(log, "[info][cds] a line\n");
   finish();
-  const std::string archive = std::string(kFolder) + "\\" + plan.stem + "-4096.jsa";
-  EXPECT_EQ(cacheFiles(), std::vector<std::string>{plan.stem + "-4096.jsa"});
-  EXPECT_EQ(trace, "class data archive: created " + archive + "\n");
+  EXPECT_NE(trace.find("class data archive: the VM said: [info][cds] a line\n"), std::string::npos)
+      << trace;
+  EXPECT_FALSE(hasFile(log));
+  const std::vector<std::vector<std::string>> starts = fake::state().backgroundStarts;
+  ASSERT_EQ(starts.size(), 1U);
+  EXPECT_EQ(starts[0],
+            (std::vector<std::string>{kJava, "-Xmx512m", "-Xshare:dump",
+                                      "-XX:SharedClassListFile=" + inFolder(".classlist"),
+                                      "-XX:SharedArchiveFile=" + inFolder(".dump"), "-cp",
+                                      "C:\\App\\app.jar", inFolder(".dump.log")}));
+  EXPECT_TRUE(hasFile(inFolder(".classlist")));
+  EXPECT_EQ(fake::state().locksHeldElsewhere, std::set<std::string>{inFolder(".lock")});
 
-  EXPECT_EQ(prepare(), with({"-XX:SharedArchiveFile=" + archive, "-Xshare:auto"}));
-  EXPECT_EQ(context->classDataArchive.vmExitHook, nullptr);
+  // While the dump runs, starts go without the archive and record nothing.
+  EXPECT_EQ(prepare(), options);
+  EXPECT_NE(trace.find("a background process is writing the archive: off this time"),
+            std::string::npos);
+  finish();
+
+  fake::state().locksHeldElsewhere.clear();
+  putFile(inFolder(".dump"), archiveBytes(kMagic, 4096), 10 * kDay);
+  putFile(inFolder(".dump.log"), "");
+  const std::vector<std::string> next = prepare();
+  const std::string archive = inFolder("-4096-" + std::to_string(10 * kDay) + ".jsa");
+  EXPECT_EQ(next, with({"-XX:SharedArchiveFile=" + archive, "-Xshare:auto", "-Xlog:cds*=off",
+                        "-Xlog:cds*=warning,cds=info:file=\"" + log + "\"::filecount=0"}));
+  EXPECT_NE(trace.find("created " + archive), std::string::npos) << trace;
   EXPECT_NE(trace.find("using " + archive), std::string::npos) << trace;
+  EXPECT_FALSE(hasFile(inFolder(".classlist")));
+  EXPECT_FALSE(hasFile(inFolder(".dump.log")));
+  EXPECT_TRUE(fake::state().locksHeld.count(inFolder(".4242.running")) > 0);
   finish();
-  EXPECT_TRUE(hasFile(archive));
+  EXPECT_TRUE(fake::state().locksHeld.empty());
+  std::vector<std::string> expected{plan().stem + "-4096-" + std::to_string(10 * kDay) + ".jsa",
+                                    plan().stem + ".lock", plan().stem + ".used"};
+  EXPECT_EQ(cacheFiles(), expected);
 }
 
-TEST_F(ClassDataArchiveTest, JdkTwentyFiveGetsAnAotCacheAndTheRegisteredVersionCounts) {
+TEST_F(ClassDataArchiveTest, JdkTwentyFiveLinksClassesAndIsQuietUnderBothTags) {
   fake::state().files.erase("C:\\jdk\\release");
-  fake::state().files.erase("C:\\jdk\\bin\\server\\classes.jsa");
   registeredVersion = "25";
   const std::vector<std::string> first = prepare();
-  EXPECT_EQ(first.back(), "-XX:AOTCacheOutput=" + context->classDataArchive.temporaryPath);
-  EXPECT_NE(trace.find("is version 25 (its registration) and takes an AOT cache"),
-            std::string::npos)
-      << trace;
-  vmWrites(archiveBytes(kAotMagic, 8192));
+  EXPECT_NE(trace.find("is version 25 (its registration)"), std::string::npos) << trace;
+  EXPECT_EQ(first[3], "-Xlog:cds*=off,aot*=off");
+  putFile(plan().classListPath, "app/Main\n");
   finish();
-  const std::string cache =
-      std::string(kFolder) + "\\" + context->classDataArchive.stem + "-8192.aot";
-  EXPECT_EQ(prepare(), with({"-XX:AOTCache=" + cache, "-XX:AOTMode=auto"}));
+  ASSERT_EQ(fake::state().backgroundStarts.size(), 1U);
+  const std::vector<std::string>& command = fake::state().backgroundStarts[0];
+  EXPECT_NE(std::find(command.begin(), command.end(), "-XX:+AOTClassLinking"), command.end());
 }
 
 TEST_F(ClassDataArchiveTest, WithoutTheKeyNothingChangesNotEvenTheTrace) {
@@ -201,7 +237,6 @@ TEST_F(ClassDataArchiveTest, WithoutTheKeyNothingChangesNotEvenTheTrace) {
     SetUp();
     fake::setIni(kIni, kRuntimeSection, "Class Data Archive", value);
     EXPECT_EQ(prepare(), options) << value;
-    EXPECT_EQ(context->classDataArchive.vmExitHook, nullptr);
     EXPECT_EQ(trace, *value == '\0' ? ""
                                     : "class data archive: \"" + std::string(value) +
                                           "\" is not \"auto\": off\n");
@@ -233,8 +268,7 @@ TEST_F(ClassDataArchiveTest, EveryReasonToGoWithoutAnArchiveIsTraced) {
       {"no class path", [](auto& test) { test.options = {"-Xmx512m"}; }},
       {"-Xshare:off manages class data sharing itself",
        [](auto& test) { test.options.push_back("-Xshare:off"); }},
-      {"no base archive in C:\\jdk\\bin\\server",
-       [](auto&) { fake::state().files.erase("C:\\jdk\\bin\\server\\classes.jsa"); }},
+      {"no java command", [](auto&) { fake::state().files.erase(kJava); }},
       {"no per-user cache folder", [](auto&) { fake::state().cacheBase.clear(); }},
       {"C:\\Users\\u\\AppData\\Local belongs to another user",
        [](auto&) {
@@ -247,11 +281,13 @@ TEST_F(ClassDataArchiveTest, EveryReasonToGoWithoutAnArchiveIsTraced) {
     SetUp();
     c.arrange(*this);
     EXPECT_EQ(prepare(), options) << c.reason;
-    EXPECT_EQ(context->classDataArchive.vmExitHook, nullptr) << c.reason;
     EXPECT_NE(trace.find(c.reason), std::string::npos) << trace;
     EXPECT_NE(trace.find(": off\n"), std::string::npos) << trace;
     finish();
-    EXPECT_TRUE(cacheFiles().empty()) << c.reason;
+    EXPECT_TRUE(fake::state().backgroundStarts.empty()) << c.reason;
+    for (const std::string& name : cacheFiles()) {
+      EXPECT_TRUE(name.ends_with(".lock")) << c.reason << ": " << name;
+    }
   }
 }
 
@@ -279,7 +315,7 @@ TEST_F(ClassDataArchiveTest, WhatTheArchiveNameDependsOn) {
        [](auto& test) {
          test.library = "C:\\jdk2\\bin\\server\\jvm.dll";
          putFile(test.library, "library");
-         putFile("C:\\jdk2\\bin\\server\\classes.jsa", "base");
+         putFile("C:\\jdk2\\bin\\java.exe", "java");
          putFile("C:\\jdk2\\release", "JAVA_VERSION=\"17.0.2\"\n");
        },
        false, false},
@@ -287,13 +323,13 @@ TEST_F(ClassDataArchiveTest, WhatTheArchiveNameDependsOn) {
   for (const Case& c : cases) {
     SetUp();
     prepare();
-    const std::string slot = context->classDataArchive.slotPrefix;
-    const std::string stem = context->classDataArchive.stem;
+    const std::string slot = plan().slotPrefix;
+    const std::string stem = plan().stem;
     finish(false);
     c.apply(*this);
     prepare();
-    EXPECT_EQ(context->classDataArchive.slotPrefix == slot, c.sameSlot) << c.change;
-    EXPECT_EQ(context->classDataArchive.stem == stem, c.sameName) << c.change;
+    EXPECT_EQ(plan().slotPrefix == slot, c.sameSlot) << c.change;
+    EXPECT_EQ(plan().stem == stem, c.sameName) << c.change;
   }
 
   // A relative class path names other files from another folder.
@@ -301,11 +337,11 @@ TEST_F(ClassDataArchiveTest, WhatTheArchiveNameDependsOn) {
   putFile("app.jar", "jar");
   options[0] = "-Djava.class.path=app.jar";
   prepare();
-  const std::string slot = context->classDataArchive.slotPrefix;
+  const std::string slot = plan().slotPrefix;
   finish(false);
   fake::state().currentDirectory = "D:\\";
   prepare();
-  EXPECT_NE(context->classDataArchive.slotPrefix, slot) << trace;
+  EXPECT_NE(plan().slotPrefix, slot) << trace;
 }
 
 // An archive that fails the trust rule may be another user's code: it is
@@ -316,99 +352,147 @@ TEST_F(ClassDataArchiveTest, AnArchiveThatFailsTheTrustRuleIsNeitherUsedNorRepla
   EXPECT_EQ(prepare(), options);
   EXPECT_NE(trace.find(archive + " is not used: " + archive + " is a link: off"), std::string::npos)
       << trace;
-  EXPECT_EQ(context->classDataArchive.vmExitHook, nullptr);
   finish();
   EXPECT_TRUE(hasFile(archive));
+  EXPECT_TRUE(fake::state().backgroundStarts.size() == 1U);
 }
 
-TEST_F(ClassDataArchiveTest, DamagedArchiveIsPassedOverAndReplaced) {
-  for (const char* damage : {"truncated", "headless"}) {
+// The name records the size and the time of the file the dump wrote: a
+// file changed in any of them, or without its header, is not mapped.
+TEST_F(ClassDataArchiveTest, AnArchiveThatIsNotTheFileTheDumpWroteIsRemovedAndMadeAgain) {
+  const std::pair<const char*, std::function<void(const std::string&)>> damages[] = {
+      {"truncated",
+       [](const std::string& path) { putFile(path, archiveBytes(kMagic, 1000), 10 * kDay); }},
+      {"written into",
+       [](const std::string& path) { putFile(path, archiveBytes(kMagic, 4096), 11 * kDay); }},
+      {"headless",
+       [](const std::string& path) { putFile(path, std::string(4096, 'x'), 10 * kDay); }},
+  };
+  for (const auto& [damage, apply] : damages) {
     SetUp();
     const std::string archive = createArchive();
-    putFile(archive, std::string(damage) == "truncated" ? archiveBytes(kDynamicMagic, 1000)
-                                                        : std::string(4096, '\0'));
+    apply(archive);
     const std::vector<std::string> next = prepare();
-    EXPECT_EQ(next.back().rfind("-XX:ArchiveClassesAtExit=", 0), 0U) << damage;
-    EXPECT_NE(trace.find(archive + " is damaged"), std::string::npos) << trace;
-    vmWrites(archiveBytes(kDynamicMagic, 5000));
-    finish();
+    EXPECT_EQ(next[2], "-XX:DumpLoadedClassList=" + plan().classListPath) << damage;
+    EXPECT_NE(trace.find(archive + " is not the file the dump wrote"), std::string::npos) << trace;
     EXPECT_FALSE(hasFile(archive)) << damage;
-    EXPECT_EQ(cacheFiles(), std::vector<std::string>{context->classDataArchive.stem + "-5000.jsa"});
   }
 }
 
-TEST_F(ClassDataArchiveTest, AVmThatWroteNoArchiveIsNotAskedAgain) {
-  prepare();
-  const std::string temporary = context->classDataArchive.temporaryPath;
-  vmWrites(std::string(4096, '\0'));  // stopped before the header
-  putFile(temporary + ".config", "what the program did");
-  finish();
-  const std::string failed =
-      std::string(kFolder) + "\\" + context->classDataArchive.stem + ".failed";
-  EXPECT_FALSE(hasFile(temporary));
-  EXPECT_FALSE(hasFile(temporary + ".config"));
-  EXPECT_TRUE(hasFile(failed));
+// A start that used the archive and ended without its teardown and without
+// the process's exit handlers (a crash in the VM, a kill) left its marker,
+// whose lock is free: the archive may be what crashed it.
+TEST_F(ClassDataArchiveTest, AnArchiveWhoseLastUseEndedAbnormallyIsRemovedForGood) {
+  const std::string archive = createArchive();
+  putFile(inFolder(".77.running"), "");
+  putFile(inFolder(".77.log"), "[warning][cds] last words\n");
+  putFile(inFolder(".78.running"), "");
+  fake::state().locksHeldElsewhere.insert(inFolder(".78.running"));  // still running
   EXPECT_EQ(prepare(), options);
-  EXPECT_NE(trace.find("remove " + failed + " to try again: off"), std::string::npos) << trace;
-
-  // A new jar is a new attempt, and its archive clears the old note away.
-  putFile("C:\\App\\app.jar", "new jar");
-  createArchive();
-  EXPECT_FALSE(hasFile(failed));
-
-  // A VM that was never created says nothing about archives.
-  putFile("C:\\App\\app.jar", "newer jar");
-  prepare();
-  const std::string unused = context->classDataArchive.temporaryPath;
-  finish(false);
-  EXPECT_FALSE(hasFile(unused));
-  EXPECT_EQ(cacheFiles().size(), 1U);
+  EXPECT_NE(trace.find("the VM said before it ended: [warning][cds] last words"), std::string::npos)
+      << trace;
+  EXPECT_NE(trace.find("did not end normally"), std::string::npos) << trace;
+  EXPECT_FALSE(hasFile(archive));
+  EXPECT_FALSE(hasFile(inFolder(".77.running")));
+  EXPECT_TRUE(hasFile(inFolder(".78.running")));
+  EXPECT_TRUE(hasFile(inFolder(".failed")));
+  finish();
+  EXPECT_EQ(prepare(), options) << "never made again for this class path and runtime";
+  EXPECT_NE(trace.find("to try again: off"), std::string::npos) << trace;
 }
 
-TEST_F(ClassDataArchiveTest, SystemExitPublishesThroughTheExitHookOnce) {
+TEST_F(ClassDataArchiveTest, ADumpThatWroteNoArchiveIsNotTriedAgain) {
+  for (const char* result : {"", "headless"}) {
+    SetUp();
+    recordAndDump(*result == '\0' ? std::string() : std::string(4096, 'x'));
+    putFile(inFolder(".dump.log"), "Error: no space left\n");
+    EXPECT_EQ(prepare(), options) << result;
+    EXPECT_NE(trace.find("the archive's dump said: Error: no space left"), std::string::npos)
+        << trace;
+    EXPECT_NE(trace.find("wrote no whole archive"), std::string::npos) << trace;
+    for (const char* gone : {".dump", ".dump.log", ".classlist"}) {
+      EXPECT_FALSE(hasFile(inFolder(gone))) << gone;
+    }
+    EXPECT_TRUE(hasFile(inFolder(".failed")));
+    finish();
+    EXPECT_EQ(prepare(), options);
+    EXPECT_NE(trace.find("to try again: off"), std::string::npos) << trace;
+
+    // A new jar is a new attempt, and its archive clears the old note away.
+    putFile("C:\\App\\app.jar", "new jar");
+    createArchive();
+    EXPECT_EQ(cacheFiles().size(), 3U) << "the archive, its lock and its last use";
+  }
+}
+
+TEST_F(ClassDataArchiveTest, OnlyOneDumpAtOnceAndNoneForAVmThatNeverRan) {
+  // Two first starts at once: the one that ends second finds the dump of
+  // the first at work, and its list goes.
   prepare();
-  vmWrites(archiveBytes(kDynamicMagic, 4096));
-  auto* hook = reinterpret_cast<void(JNICALL*)(jint)>(context->classDataArchive.vmExitHook);
-  testing::internal::CaptureStderr();
-  hook(3);
-  EXPECT_NE(testing::internal::GetCapturedStderr().find("created"), std::string::npos);
-  const std::vector<std::string> published = cacheFiles();
+  putFile(plan().classListPath, "app/Main\n");
+  fake::state().locksHeldElsewhere.insert(inFolder(".lock"));
   finish();
-  EXPECT_EQ(trace, "");
-  EXPECT_EQ(cacheFiles(), published);
-  EXPECT_EQ(published, std::vector<std::string>{context->classDataArchive.stem + "-4096.jsa"});
+  EXPECT_TRUE(fake::state().backgroundStarts.empty());
+  EXPECT_FALSE(hasFile(inFolder(".4242.classlist")));
+
+  fake::state().locksHeldElsewhere.clear();
+  prepare();
+  finish(false);
+  EXPECT_TRUE(fake::state().backgroundStarts.empty());
+  EXPECT_FALSE(hasFile(inFolder(".4242.classlist")));
+
+  prepare();
+  putFile(plan().classListPath, "app/Main\n");
+  fake::state().refuseBackground = true;
+  finish();
+  EXPECT_NE(trace.find("cannot start " + std::string(kJava)), std::string::npos) << trace;
+  EXPECT_TRUE(hasFile(inFolder(".failed")));
+  EXPECT_FALSE(hasFile(inFolder(".classlist")));
+}
+
+TEST_F(ClassDataArchiveTest, ArchivesUnusedForAMonthGoAndTheTraceSaysWhatTheFolderHolds) {
+  const std::string archive = createArchive();
+  const std::string folder = std::string(kFolder) + "\\";
+  const std::string old = "tool-00000000-17.0.1-0123456789abcdef";
+  putFile(folder + old + "-10-1.jsa", "0123456789", 1);
+  putFile(folder + old + ".used", "", fake::state().now - 31 * kDay);
+  putFile(folder + old + ".lock", "", 1);
+  putFile(inFolder(".used"), "", fake::state().now - 29 * kDay);
+  prepare();
+  EXPECT_NE(trace.find("removed the files of " + old + ", unused for 30 days"), std::string::npos)
+      << trace;
+  EXPECT_NE(trace.find("holds 4096 bytes"), std::string::npos) << trace;
+  EXPECT_FALSE(hasFile(folder + old + "-10-1.jsa"));
+  EXPECT_FALSE(hasFile(folder + old + ".lock"));
+  EXPECT_TRUE(hasFile(archive));
 }
 
 TEST_F(ClassDataArchiveTest, PublishingClearsTheSlotsOlderFilesOnly) {
-  prepare();
-  const ClassDataArchivePlan& plan = context->classDataArchive;
   const std::string folder = std::string(kFolder) + "\\";
-  const std::string older = plan.slotPrefix + "17.0.1-0123456789abcdef-10.jsa";
-  const std::string note = plan.slotPrefix + "17.0.1-0123456789abcdef.failed";
-  const std::string stale = plan.slotPrefix + "17.0.1-0123456789abcdef.77.tmp.config";
-  const std::string running = plan.slotPrefix + "17.0.2-fedcba9876543210.78.tmp";
-  const std::string otherSlot = "tool-00000000-17.0.2-0123456789abcdef-10.jsa";
+  prepare();
+  const std::string slot = plan().slotPrefix;
+  finish(false);
+  const std::string older = slot + "17.0.1-0123456789abcdef-10-1.jsa";
+  const std::string note = slot + "17.0.1-0123456789abcdef.failed";
+  const std::string stale = slot + "17.0.1-0123456789abcdef.77.classlist";
+  const std::string running = slot + "17.0.2-fedcba9876543210.78.classlist";
+  const std::string otherSlot = "tool-00000000-17.0.2-0123456789abcdef-10-1.jsa";
   // Another start that published after this one.
-  const std::string newer = plan.slotPrefix + "17.0.2-fedcba9876543210-10.jsa";
+  const std::string newer = slot + "17.0.2-fedcba9876543210-10-1.jsa";
   for (const std::string& name : {older, note, stale, otherSlot}) {
     putFile(folder + name, "x", 1);
   }
   putFile(folder + running, "x", 10 * kDay);
   putFile(folder + newer, "x", 10 * kDay + 1);
-  vmWrites(archiveBytes(kDynamicMagic, 4096), 10 * kDay);
-  finish();
-  std::vector<std::string> expected{plan.stem + "-4096.jsa", running, otherSlot, newer};
+  const std::string archive = createArchive();
+  std::vector<std::string> expected{archive.substr(folder.size()),
+                                    plan().stem + ".lock",
+                                    plan().stem + ".used",
+                                    running,
+                                    otherSlot,
+                                    newer};
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(cacheFiles(), expected);
-}
-
-TEST_F(ClassDataArchiveTest, AnArchiveThatCannotBeRenamedIsDropped) {
-  prepare();
-  vmWrites(archiveBytes(kDynamicMagic, 4096));
-  fake::state().refuseRenames = true;
-  finish();
-  EXPECT_TRUE(cacheFiles().empty());
-  EXPECT_NE(trace.find("cannot rename"), std::string::npos) << trace;
 }
 
 }  // namespace
