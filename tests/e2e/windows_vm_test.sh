@@ -374,7 +374,7 @@ run a
 [ $status -eq 0 ] && has "$log" "option=-Djava.class.path=$(win "$app")\\main.jar;app.jar" &&
   has "$log" "option=-Dsun.java.command=$(win "$app")\\main.jar a" &&
   in_order "$log" "new JarFile $(win "$app")\\main.jar" "Attributes.getValue Main-Class" \
-    "String.getBytes  app.Main " "JarFile.close" "FindClass app/Main" "main of app/Main argc=1"
+    "String.getBytes  app.Main  as UTF-8" "JarFile.close" "FindClass app/Main" "main of app/Main argc=1"
 verdict "Main Jar: first on the class path, its manifest's Main-Class is the main class"
 
 for key in main_jar_manifest=none main_jar_main_class=; do
