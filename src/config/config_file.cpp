@@ -165,21 +165,23 @@ platform::TrustVerdict checkPerUserConfig(const std::string& path) {
   return verdict;
 }
 
-bool checkConfigFile(const std::string& path) {
+std::string configFileProblem(const std::string& path) {
   platform::SystemError error;
   switch (platform::probeFile(path, error)) {
-    case platform::FileState::NotRegular:
-      printError(formatText(loadMessage(MessageId::ConfigNotRegular), path.c_str()));
-      return false;
-    case platform::FileState::Unreadable:
-      printError(
-          formatText(loadMessage(MessageId::ConfigUnreadable), path.c_str(), error.detail.c_str()));
-      return false;
     case platform::FileState::Missing:
+      return formatText(loadMessage(MessageId::ConfigMissing), path.c_str());
+    case platform::FileState::NotRegular:
+      return formatText(loadMessage(MessageId::ConfigNotRegular), path.c_str());
+    case platform::FileState::Unreadable:
+      return formatText(loadMessage(MessageId::ConfigUnreadable), path.c_str(),
+                        error.detail.c_str());
+    case platform::FileState::TooLarge:
+      return formatText(loadMessage(MessageId::ConfigTooLarge), path.c_str(),
+                        static_cast<int>(platform::kLargestUserFile >> 20));
     case platform::FileState::Readable:
       break;
   }
-  return true;
+  return {};
 }
 
 }  // namespace launcher

@@ -59,10 +59,10 @@ std::string readSetting(platform::ProfileFile& file, const ConfigKey& key);
 // cannot be read counts as missing.
 platform::TrustVerdict checkPerUserConfig(const std::string& path);
 
-// False, after naming the file and the reason, when the launcher
-// configuration file is there but cannot be read: a folder, a pipe, no
-// permission, a link to nothing. A missing file is fine here: every value
-// is then empty, and the missing "Main Class" says so.
-bool checkConfigFile(const std::string& path);
+// Why the launcher configuration file at `path` gives no values, in the
+// user's language, naming the file: it is missing, no regular file (a
+// folder, a pipe, a device), larger than the launcher reads, or cannot be
+// read (no permission, a link to nothing). Empty when it can be read.
+std::string configFileProblem(const std::string& path);
 
 }  // namespace launcher

@@ -167,7 +167,13 @@ bool readConfiguration(LauncherContext& context) {
     return false;
   }
   trace(context.traceDecisions, [&] { return "configuration file: " + path; });
-  if (!checkConfigFile(path)) {
+  // A file that gives no values has no main class. The design's message
+  // says so; the line after it says why, since the user may otherwise look
+  // for the mistake in a file that is right but not read, or not there.
+  const std::string problem = configFileProblem(path);
+  if (!problem.empty()) {
+    printError(loadMessage(MessageId::NoMainClass));
+    printError(problem);
     return false;
   }
   readSettings(context);

@@ -207,7 +207,11 @@ bool setUpSingleInstance(LauncherContext& context) {
     return true;  // the first instance has ended; the wait step says how
   }
   writeArgumentArea(context.arguments, context.sharedBlock->argumentArea);
-  return link.sendRequest();
+  if (!link.sendRequest()) {
+    printError(loadMessage(MessageId::RequestNotSent));
+    return false;
+  }
+  return true;
 }
 
 int waitForFirstInstance(LauncherContext& context) { return context.instanceLink.waitForAnswer(); }

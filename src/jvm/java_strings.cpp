@@ -41,14 +41,34 @@ jstring toJavaString(JNIEnv* env, const std::string& text) {
   return result;
 }
 
+// The reverse of toJavaString, through the same character set: a text that
+// went to the Java side and back, or a name the Java side read from a file,
+// comes back as the launcher's own text. Decoding with the VM's default
+// character set where toJavaString names another one would turn every
+// character beyond ASCII into another (a Main-Class read from a manifest
+// would then name no class).
 bool fromJavaString(JNIEnv* env, jstring string, std::string& text) {
   const jclass stringClass = env->FindClass("java/lang/String");
+  if (stringClass == nullptr) {
+    return false;
+  }
+  const char* charset = platform::javaCharsetOfProcessText();
+  const bool named = charset[0] != '\0';
   const jmethodID getBytes =
-      stringClass == nullptr ? nullptr : env->GetMethodID(stringClass, "getBytes", "()[B");
+      env->GetMethodID(stringClass, "getBytes", named ? "(Ljava/lang/String;)[B" : "()[B");
   if (getBytes == nullptr) {
     return false;
   }
-  const auto bytes = static_cast<jbyteArray>(env->CallObjectMethod(string, getBytes));
+  const jstring charsetName = named ? env->NewStringUTF(charset) : nullptr;
+  if (named && charsetName == nullptr) {
+    return false;
+  }
+  const auto bytes =
+      static_cast<jbyteArray>(named ? env->CallObjectMethod(string, getBytes, charsetName)
+                                    : env->CallObjectMethod(string, getBytes));
+  if (charsetName != nullptr) {
+    env->DeleteLocalRef(charsetName);
+  }
   if (bytes == nullptr) {
     return false;
   }

@@ -18,8 +18,9 @@ jstring toJavaString(JNIEnv* env, const std::string& text);
 jobjectArray toJavaStringArray(JNIEnv* env, const std::vector<std::string>& texts);
 
 // The text of a Java string as the launcher's 8-bit text: its bytes in the
-// VM's default character set (String.getBytes()), the reverse of
-// toJavaString. False with the VM's exception pending when it gave none.
+// character set toJavaString decodes with (String.getBytes), so that the
+// two are each other's reverse. False with the VM's exception pending when
+// it gave none.
 bool fromJavaString(JNIEnv* env, jstring string, std::string& text);
 
 // The modified UTF-8 characters of a Java string, lent by the VM and given

@@ -10,6 +10,7 @@
 #include "jvm/main_jar.h"
 #include "jvm/program_command.h"
 #include "jvm/redirection.h"
+#include "platform/process.h"
 #include "platform/text.h"
 #include "platform/thread.h"
 
@@ -62,6 +63,22 @@ int javaThreadMain(void* argument) {
 
 namespace {
 
+// Names the class path the VM searched for the main class (of several
+// class-path options, the last one counts) and the folder its relative
+// entries stand in: a program started from another folder than usual finds
+// no class, and nothing else would tell the user why.
+void printClassPathSearched(const LauncherContext& context) {
+  const std::string prefix = "-Djava.class.path=";
+  std::string classPath;
+  for (const std::string& option : context.vmOptions) {
+    if (option.compare(0, prefix.size(), prefix) == 0) {
+      classPath = option.substr(prefix.size());
+    }
+  }
+  printError(formatText(loadMessage(MessageId::ClassPathSearched), classPath.c_str(),
+                        platform::currentDirectory().c_str()));
+}
+
 // Finds the main class and calls main; false when it could not be called.
 bool callMainMethod(LauncherContext& context) {
   JNIEnv* env = context.jniEnv;
@@ -93,6 +110,7 @@ bool callMainMethod(LauncherContext& context) {
     if (mainClass == nullptr) {
       env->ExceptionDescribe();
       printError(formatText(loadMessage(MessageId::MainClassNotFound), name.get()));
+      printClassPathSearched(context);
       return false;
     }
   }

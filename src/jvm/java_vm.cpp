@@ -1,11 +1,13 @@
 #include "jvm/java_vm.h"
 
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "core/launcher_context.h"
 #include "core/messages.h"
+#include "core/trace.h"
 #include "jvm/jdk11_init_args.h"
 #include "jvm/redirection.h"
 #include "platform/environment.h"
@@ -124,6 +126,14 @@ bool createJavaVm(LauncherContext& context) {
   options.reserve(context.vmOptions.size());
   for (std::string& option : context.vmOptions) {
     options.push_back(JavaVMOption{option.data(), nullptr});
+  }
+  // The list exactly as the VM gets it, after every step that adds to it:
+  // what a user compares with the options the java command would be given.
+  trace(context.traceDecisions,
+        [&] { return "options handed to the VM: " + std::to_string(options.size()); });
+  for (std::size_t i = 0; i < options.size(); ++i) {
+    trace(context.traceDecisions,
+          [&] { return "VM option " + std::to_string(i + 1) + ": " + options[i].optionString; });
   }
   JavaVMInitArgs arguments{};
   arguments.version = JNI_VERSION_1_2;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/launcher_context.h"
+#include "core/trace.h"
 #include "jvm/vm_options.h"
 #include "jvm/vm_parameters.h"
 #include "platform/text.h"
@@ -39,6 +40,15 @@ void prependFixedArguments(LauncherContext& context) {
   for (std::string& argument : fixed) {
     argument = removeQuotes(argument);
     expandEnvironment(argument);
+  }
+  if (!fixed.empty()) {
+    trace(context.traceDecisions, [&] {
+      std::string line = "fixed arguments before the command line's:";
+      for (const std::string& argument : fixed) {
+        line += " [" + argument + "]";
+      }
+      return line;
+    });
   }
   context.arguments.insert(context.arguments.begin(), fixed.begin(), fixed.end());
 }

@@ -1,11 +1,13 @@
 #include "jvm/vm_options.h"
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
 #include "config/keys.h"
 #include "core/launcher_context.h"
 #include "core/messages.h"
+#include "core/trace.h"
 #include "jvm/class_data_archive.h"
 #include "jvm/class_path.h"
 #include "jvm/option_forms.h"
@@ -160,6 +162,13 @@ bool addClassPathAndParameters(LauncherContext& context,
   // reads its manifest when no main class is configured.
   if (!context.mainJar.empty()) {
     expandEnvironment(context.mainJar);
+    // A jar that is not there would end the start in the VM's stack trace
+    // of the failed open; the user needs only its name.
+    platform::SystemError error;
+    if (platform::probeFile(context.mainJar, error, SIZE_MAX) == platform::FileState::Missing) {
+      printError(formatText(loadMessage(MessageId::MainJarMissing), context.mainJar.c_str()));
+      return false;
+    }
     classPath = configuredClassPath.empty()
                     ? context.mainJar
                     : context.mainJar + platform::kPathListSeparator + classPath;
@@ -184,10 +193,17 @@ bool addClassPathAndParameters(LauncherContext& context,
   joinSpacedOptions(options, 1);
   // The class path the VM gets: of several options, the last one counts.
   const std::string prefix = "-Djava.class.path=";
+  const std::string* lastClassPath = nullptr;
   for (const std::string& option : options) {
     if (option.starts_with(prefix)) {
       classPathEntries = launcher::classPathEntries(option.substr(prefix.size()));
+      lastClassPath = &option;
     }
+  }
+  if (lastClassPath != nullptr) {
+    trace(context.traceDecisions, [&] {
+      return "class path after expansion and wildcards: " + lastClassPath->substr(prefix.size());
+    });
   }
   context.vmOptions.insert(context.vmOptions.end(), options.begin(), options.end());
   context.outputFile = outputFileSetting(settings, keys::kOutputFile, settings.outputFile);

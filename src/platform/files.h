@@ -19,18 +19,20 @@ bool createDirectory(const std::string& path);
 // True when both paths name one existing file, whatever their spelling.
 bool sameFile(const std::string& first, const std::string& second);
 
-// What reading a file the launcher is given would meet: nothing there, a
-// regular file that opens for reading, something that is no regular file (a
-// folder, a pipe, a device), or a file that cannot be read, with the reason
-// (no permission, a loop of links, a link to nothing).
-enum class FileState { Missing, Readable, NotRegular, Unreadable };
-FileState probeFile(const std::string& path, SystemError& error);
-
 // The most the launcher reads of a file a user hands it (a configuration
 // or an argument file). No such file is this large; one that is (or a link
 // to a device that never ends) is not read at all rather than taking the
 // machine's memory.
 inline constexpr std::size_t kLargestUserFile = std::size_t{64} << 20;
+
+// What reading a file the launcher is given would meet: nothing there, a
+// regular file that opens for reading, something that is no regular file (a
+// folder, a pipe, a device), a file that cannot be read, with the reason
+// (no permission, a loop of links, a link to nothing), or a regular file of
+// more than `limit` bytes, which readFile would refuse.
+enum class FileState { Missing, Readable, NotRegular, Unreadable, TooLarge };
+FileState probeFile(const std::string& path, SystemError& error,
+                    std::size_t limit = kLargestUserFile);
 
 // Reads the regular file at `path` whole into `content`. False, with the
 // reason in `error` when given, when it cannot be opened or read, is no

@@ -9,6 +9,7 @@
 //   if (root.open(machine, "Software\\JavaSoft\\JDK\\")) { root.subkeyName(0, name); }
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -31,14 +32,27 @@ public:
   struct Index;
   const Index* index() const { return index_.get(); }
 
-  // What the session left out and why, for the decision trace (the Linux
-  // index: runtime homes whose version cannot be read).
+  // What the session left out and why, as whole lines of the decision
+  // trace (the Linux index: runtime homes whose version cannot be read).
   const std::vector<std::string>& notes() const { return notes_; }
 
 private:
   std::unique_ptr<const Index> index_;
   std::vector<std::string> notes_;
 };
+
+// The decision trace's words for what the search reads: registry keys and
+// their subkeys on Windows; on Linux, where the index presents the runtime
+// homes it found under the registry's key paths, the groups of homes and the
+// homes, so that the trace speaks of what is on the machine.
+//   rootTraceName("Software\\JavaSoft\\JDK\\")  Windows: "root Software\JavaSoft\JDK\"
+//                                              Linux: "runtime homes of Development Kits"
+std::string rootTraceName(const std::string& rootPath);
+// One version below a root: "entry <root path><name>" on Windows, "runtime
+// home <name> of <group>" on Linux.
+std::string versionTraceName(const std::string& rootPath, const std::string& name);
+// How many versions a root lists: "N subkeys" on Windows, "N found" on Linux.
+std::string versionCountText(std::size_t count);
 
 // One open key, closed when the owner goes.
 class RegistryKey {

@@ -43,7 +43,7 @@ std::string numbersText(const JavaVersion& version) {
 
 std::string describeEntry(const RegistryRoot& root, const std::string& name,
                           const JavaVersion& version, const JavaHomeReading& reading) {
-  return std::string("entry ") + root.path + name + ": version " + numbersText(version) + ", " +
+  return platform::versionTraceName(root.path, name) + ": version " + numbersText(version) + ", " +
          (isKit(root) ? "Development Kit" : "Runtime Environment") + ", " +
          (isJavaSoft(root) ? "JavaSoft" : "JRockit") + ", home " +
          (reading.home.empty() ? "not read" : reading.home) + ", VM library " +
@@ -65,7 +65,7 @@ bool findRegistryRuntime(const LauncherContext& context, std::string& home,
   }
   const platform::MachineRegistry machine;
   for (const std::string& note : machine.notes()) {
-    trace(context.traceDecisions, [&] { return "entry " + note; });
+    trace(context.traceDecisions, [&] { return note; });
   }
   // The trace shows every home tested, and FavorServer sorts by what the
   // test finds; otherwise homes are tested only as the choice reaches them.
@@ -104,7 +104,7 @@ std::vector<JreCandidate> collectRegistryCandidates(const LauncherContext& conte
       scanRegistryRoot(context, machine, root, candidates, deferTests);
     } else {
       trace(context.traceDecisions, [&] {
-        return std::string("root ") + root.path + ": not read, its " +
+        return platform::rootTraceName(root.path) + ": not read, its " +
                (kindRead ? "provider is not allowed" : "kind is not wanted");
       });
     }
@@ -118,7 +118,7 @@ void scanRegistryRoot(const LauncherContext& context, const platform::MachineReg
   platform::RegistryKey key;
   if (!key.open(machine, root.path)) {
     trace(context.traceDecisions,
-          [&] { return std::string("root ") + root.path + ": not present"; });
+          [&] { return platform::rootTraceName(root.path) + ": not present"; });
     return;
   }
   // The names are listed before any version key is opened, in the order the
@@ -129,7 +129,7 @@ void scanRegistryRoot(const LauncherContext& context, const platform::MachineReg
     names.push_back(name);
   }
   trace(context.traceDecisions, [&] {
-    return std::string("root ") + root.path + ": " + std::to_string(names.size()) + " subkeys";
+    return platform::rootTraceName(root.path) + ": " + platform::versionCountText(names.size());
   });
   for (const std::string& subkeyName : names) {
     JavaVersion version;

@@ -95,15 +95,31 @@ for kind in fifo folder zero; do
     zero) ln -s /dev/zero "$app/tool.ini" ;;
   esac
   launch
-  check "a configuration file that is a $kind: named, no hang" '[ $status -eq 255 ] &&
-    [ "$out" = "Error: The configuration file $app/tool.ini is not a regular file. " ]'
+  check "a configuration file that is a $kind: message 210, then the file named, no hang" '
+    [ $status -eq 255 ] && lines_are "$out" "$missing_main" \
+      "Error: The configuration file $app/tool.ini is not a regular file. "'
 done
 
 app config_dangling
 ln -sf "$app/nowhere.ini" "$app/tool.ini"
 launch
-check "a configuration file that links to nothing: named with the reason" '[ $status -eq 255 ] &&
-  [ "$out" = "Error: The configuration file $app/tool.ini cannot be read: No such file or directory. " ]'
+check "a configuration file that links to nothing: message 210, then the file and the reason" '
+  [ $status -eq 255 ] && lines_are "$out" "$missing_main" \
+    "Error: The configuration file $app/tool.ini cannot be read: No such file or directory. "'
+
+# Files that give no values: message 210 alone would send the user looking
+# for a mistake in a file that is not there, or not read.
+app config_missing
+rm "$app/tool.ini"
+launch
+check "no configuration file: message 210, then the file it looked for" '[ $status -eq 255 ] &&
+  lines_are "$out" "$missing_main" "Error: The configuration file $app/tool.ini does not exist. "'
+app config_huge
+truncate -s 65M "$app/tool.ini"
+launch
+check "a configuration file of 65 MB: message 210, then the file and the limit" '[ $status -eq 255 ] &&
+  lines_are "$out" "$missing_main" \
+    "Error: The configuration file $app/tool.ini is larger than 64 MB and is not read. "'
 
 # --- Values
 
@@ -243,8 +259,8 @@ launch
 environment=()
 check "odd homes and a piped release file leave the real JDK found" '[ $status -eq 0 ] &&
   has "$out" "java.home=$(realpath "$jdk")" &&
-  grep -q "^entry $tree/huge: left out, its version \"999" <<<"$err" &&
-  grep -q "^entry $tree/none: left out, its version \"unknown\" cannot be read$" <<<"$err"'
+  grep -q "^runtime home $tree/huge: left out, its version \"999" <<<"$err" &&
+  grep -q "^runtime home $tree/none: left out, its version \"unknown\" cannot be read$" <<<"$err"'
 
 # --- Environment
 

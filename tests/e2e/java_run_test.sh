@@ -114,7 +114,8 @@ start missing probe.Missing ''
 check "a missing main class: the VM's description, then message 215" '[ $status -eq 255 ] &&
   grep -q "NoClassDefFoundError: probe/Missing" <<<"$err" &&
   [ "$out" = "Error: Could not find the main class probe/Missing.
- " ]'
+ 
+Error: The class path searched was probe.jar; its relative entries are taken from the current folder, $app. " ]'
 
 # Current VMs leave an exception pending when main(String[]) is missing, so
 # the VM describes it and the launcher adds no message of its own.
@@ -126,7 +127,8 @@ check "no main(String[]): the VM's description only" '[ $status -eq 255 ] && [ -
 start badinit probe.BadInit ''
 check "a static initializer that throws: the VM's description, then message 215" '[ $status -eq 255 ] &&
   grep -q "ExceptionInInitializerError" <<<"$err" && [ "$out" = "Error: Could not find the main class probe/BadInit.
- " ]'
+ 
+Error: The class path searched was probe.jar; its relative entries are taken from the current folder, $app. " ]'
 
 start badoption probe.Echo 'Virtual Machine Parameters=-XX:+NoSuchLauncherTestFlag'
 check "an unknown VM option: the VM's words, then message 203 with reason 230, and -1" '[ $status -eq 255 ] &&
@@ -185,6 +187,26 @@ check "sun.java.command and sun.java.launcher name the program as for the java c
   has "$out" "sun.java.command=probe.Echo --config two words $app/app.conf cli" &&
   has "$out" "sun.java.launcher=SUN_STANDARD"'
 
+# The decision trace shows what the VM and main are given, as they are
+# given: the class path after its wildcards and references, the fixed
+# arguments, and every option in the VM's order.
+start traced probe.Echo 'Virtual Machine Parameters=-Dhome=%QV_LAUNCHER_HOME% "-Dt=a b"
+[Application]
+Arguments=--config "two words"'
+mkdir -p "$app/lib"
+cp "$probe_jar" "$app/lib/p.jar"
+sed -i 's|^Class Path=.*|Class Path=lib/*:%QV_LAUNCHER_HOME%/probe.jar|' "$app/tool.ini"
+QV_LAUNCHER_TRACE=1 again cli
+vm_options=("-Djava.class.path=lib/p.jar:$app/probe.jar" "-Dhome=$app" "-Dt=a b"
+  "-Dsun.java.command=probe.Echo --config two words cli" "-Dsun.java.launcher=SUN_STANDARD")
+traced=()
+for i in "${!vm_options[@]}"; do traced+=("VM option $((i + 1)): ${vm_options[$i]}"); done
+check "the trace: the class path after wildcards and expansion, the fixed arguments, every VM option" '
+  [ $status -eq 0 ] && has "$err" "class path after expansion and wildcards: lib/p.jar:$app/probe.jar" &&
+  has "$err" "fixed arguments before the command line'"'"'s: [--config] [two words]" &&
+  lines_are "$(grep -E "^(options handed to the VM|VM option [0-9]+): " <<<"$err")" \
+    "options handed to the VM: ${#vm_options[@]}" "${traced[@]}"'
+
 start envhome probe.Echo ''
 sed -i 's|^JRE Path=.*|JRE Path=%PACKAGED_JDK%|' "$app/tool.ini"
 PACKAGED_JDK="$jdk" again
@@ -235,9 +257,9 @@ check "jcmd VM.command_line and jps -l name the program" '[ -n "$pid" ] &&
 
 # A main jar leads the class path; its manifest names the main class.
 start mainjar '' "Main Jar=%QV_LAUNCHER_HOME%/main.jar" -- a
-check "a Main Jar that is not there: the VM's description, then message 293" '[ $status -eq 255 ] &&
-  [ "$out" = "Error: The manifest of the main jar $app/main.jar cannot be read. " ] &&
-  grep -q "NoSuchFileException: $app/main.jar" <<<"$err"'
+check "a Main Jar that is not there: one message naming it, no VM and no stack trace" '
+  [ $status -eq 255 ] && [ "$out" = "Error: The main jar $app/main.jar does not exist. " ] &&
+  [ -z "$err" ]'
 cp "$probe_jar" "$app/main.jar"
 again
 check "a Main Jar without Main-Class: message 294" '[ $status -eq 255 ] &&
@@ -247,5 +269,63 @@ again a
 check "Main Jar: first on the class path, its Main-Class runs, and it names the program" '[ $status -eq 0 ] &&
   has "$out" "arg=[a]" && has "$out" "java.class.path=$app/main.jar:probe.jar" &&
   has "$out" "sun.java.command=$app/main.jar a"'
+
+# A main class that is not found: the class path searched and the folder its
+# relative entries stand in, which differs when the program is started from
+# another folder than its own.
+start noclass no.Such ''
+(cd "$work" && "$app/tool" >"$app/stdout" 2>"$app/stderr")
+status=$?
+out="$(cat "$app/stdout")"
+check "a main class not found: the design's message, then the class path and the current folder" '
+  [ $status -eq 255 ] && grep -qx "Error: Could not find the main class no/Such." <<<"$out" &&
+  has "$out" "Error: The class path searched was probe.jar; its relative entries are taken from the current folder, $work. "'
+
+# The quoting table of the README, run as users write it: each value as
+# Arguments, and where every piece is a -D option, as VM parameters as well.
+python3 - "$(dirname "$0")/../../README.md" >"$work/quoting-cases" <<'EOF'
+import re, sys
+lines = open(sys.argv[1], encoding="utf-8").read().split("\n")
+start = next(i for i, line in enumerate(lines) if "read and run by tests/e2e/java_run_test.sh" in line)
+in_table = False
+for line in lines[start:]:
+    if line.startswith("|"):
+        in_table = True
+        if line.startswith("| `"):
+            value, pieces = line[1:-1].split(" | ")
+            print("\t".join(re.findall(r"`([^`]*)`", value)[:1] + re.findall(r"`([^`]*)`", pieces)))
+    elif in_table:
+        break
+EOF
+cases=0
+while IFS=$'\t' read -r -a row; do
+  cases=$((cases + 1))
+  value="${row[0]}"
+  pieces=("${row[@]:1}")
+  options=()
+  all_options=1
+  for piece in "${pieces[@]}"; do
+    [[ "$piece" == -D* ]] || all_options=0
+    options+=("option=[$piece]")
+  done
+  if [ $all_options -eq 1 ]; then
+    start "quoting_$cases" probe.Echo "Virtual Machine Parameters=$value
+[Application]
+Arguments=$value"
+  else
+    start "quoting_$cases" probe.Echo "[Application]
+Arguments=$value"
+  fi
+  args=()
+  for piece in "${pieces[@]}"; do args+=("arg=[$piece]"); done
+  shown="$(printf '[%s] ' "${pieces[@]}")"
+  check "the README's quoting row $value: the arguments ${shown% }" '[ $status -eq 0 ] &&
+    lines_are "$(grep "^arg=" <<<"$out")" "${args[@]}"'
+  if [ $all_options -eq 1 ]; then
+    check "the README's quoting row $value: the VM options ${shown% }" '
+      lines_are "$(grep "^option=" <<<"$out")" "${options[@]}"'
+  fi
+done <"$work/quoting-cases"
+check "the README's quoting table was found and read" '[ $cases -ge 8 ]'
 
 finish

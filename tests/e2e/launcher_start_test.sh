@@ -43,9 +43,18 @@ expect() {
 }
 
 missing=$'Error: Main class was not specified in INI file. \n'
-expect "no configuration file" "$missing" 255 LC_ALL=C.UTF-8
-expect "no configuration file, German" $'Error: Main class in der INI-Datei nicht spezifiziert. \n' 255 LC_ALL=de_DE.UTF-8
-expect "no configuration file, Spanish" $'Error: La clase principal no fue especificada en archivo de INI. \n' 255 LC_ALL=es_ES.UTF-8
+# Without a file the design's message comes first, and a line of its own
+# names the file the launcher looked for.
+shown_ini="$ini"
+$windows && shown_ini="$(win "$ini")"
+expect "no configuration file" \
+  "${missing}Error: The configuration file $shown_ini does not exist. "$'\n' 255 LC_ALL=C.UTF-8
+expect "no configuration file, German" \
+  $'Error: Main class in der INI-Datei nicht spezifiziert. \n'"Error: Die Konfigurationsdatei $shown_ini existiert nicht. "$'\n' \
+  255 LC_ALL=de_DE.UTF-8
+expect "no configuration file, Spanish" \
+  $'Error: La clase principal no fue especificada en archivo de INI. \n'"Error: El archivo de configuración $shown_ini no existe. "$'\n' \
+  255 LC_ALL=es_ES.UTF-8
 
 printf '[Java Runtime Environment]\r\nMain Class=\r\n' > "$ini"
 expect "empty main class" "$missing" 255 LC_ALL=C.UTF-8

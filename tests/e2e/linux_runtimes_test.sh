@@ -59,8 +59,12 @@ case "$mode" in
     export QV_LAUNCHER_TEST_RUNTIME_FOLDERS="$tree"
     expect "a newer kit is its own home; an ARM library is skipped" \
       "$tree/jdk-21/lib/server/libjvm.so" 'Maximum Version=any' \
-      -- "^entry Software\\\\JavaSoft\\\\JDK\\\\22\\.0\\.1: .*: rejected, VM library built for another processor$" \
-      "^sorted candidates: 21\\.0\\.2\\.0 $(re "$tree/jdk-21/"), 11\\.0\\.0\\.0 [^,]*, 1\\.8\\.0\\.392 [^,]*$"
+      -- "^runtime home 22\\.0\\.1 of Development Kits: .*: rejected, VM library built for another processor$" \
+      "^sorted candidates: 21\\.0\\.2\\.0 $(re "$tree/jdk-21/"), 11\\.0\\.0\\.0 [^,]*, 1\\.8\\.0\\.392 [^,]*$" \
+      "^runtime homes of Development Kits: 2 found$" "^runtime homes of Runtime Environments of the classic kind: not present$"
+    # Linux has no registry: its trace speaks of the homes it found.
+    registry_words="$(grep -iE 'subkey|software\\' "$work/trace")"
+    [ -z "$registry_words" ] || fail "the Linux trace speaks of registry keys" "$registry_words"
     expect "a kit with an embedded runtime is listed as a classic kit" \
       "$tree/jdk8/jre/lib/server/libjvm.so" 'Maximum Version=1.8'
     expect "only_JRE takes the runtime environment" \
@@ -95,15 +99,15 @@ case "$mode" in
     unset QV_LAUNCHER_TEST_RUNTIME_FOLDERS
     expect "Minimum 17 and Maximum 17 pick JDK 17" \
       "$jdk17/lib/server/libjvm.so" 'Minimum Version=17' 'Maximum Version=17' \
-      -- "^entry Software\\\\JavaSoft\\\\JDK\\\\17[^:]*: version 17\\..*, home $(re "$jdk17/"), .*: candidate, " \
-      "^entry Software\\\\JavaSoft\\\\JDK\\\\25[^:]*: version 25\\..*, home $(re "$jdk25") \\(not tested\\), .*: rejected, outside the window 17\\.0\\.0\\.0 to 17\\.65535\\.65535\\.65535$"
+      -- "^runtime home 17[^:]* of Development Kits: version 17\\..*, home $(re "$jdk17/"), .*: candidate, " \
+      "^runtime home 25[^:]* of Development Kits: version 25\\..*, home $(re "$jdk25") \\(not tested\\), .*: rejected, outside the window 17\\.0\\.0\\.0 to 17\\.65535\\.65535\\.65535$"
     # The JDK 17 home is reached under two names; it must be one entry.
-    count="$(grep -c "^entry .*$(re "$jdk17")" "$work/trace")"
+    count="$(grep -c "^runtime home .*$(re "$jdk17")" "$work/trace")"
     [ "$count" = 1 ] || fail "JDK 17 listed $count times"
     expect "Minimum 21 and Maximum any pick JDK 25" \
       "$jdk25/lib/server/libjvm.so" 'Minimum Version=21' 'Maximum Version=any' \
-      -- "^entry Software\\\\JavaSoft\\\\JDK\\\\17[^:]*: .*: rejected, outside the window 21\\.0\\.0\\.0 to " \
-      "^entry Software\\\\JavaSoft\\\\JDK\\\\25[^:]*: .*, home $(re "$jdk25/"), .*: candidate, "
+      -- "^runtime home 17[^:]* of Development Kits: .*: rejected, outside the window 21\\.0\\.0\\.0 to " \
+      "^runtime home 25[^:]* of Development Kits: .*, home $(re "$jdk25/"), .*: candidate, "
 
     # Homes people keep themselves: an IDE download in ~/.jdks, and SDKMAN's
     # candidates, whose "current" link names one of them a second time. The
@@ -118,8 +122,8 @@ case "$mode" in
     ln -s 26.0.1-mirror "$user_home/.sdkman/candidates/java/current"
     HOME="$user_home" expect "a home in ~/.jdks, also reached through SDKMAN's links, is one entry" \
       "$mirror/lib/server/libjvm.so" 'Minimum Version=26' 'Maximum Version=any' \
-      -- "^entry Software\\\\JavaSoft\\\\JDK\\\\26\\.0\\.1: .*, home $(re "$mirror/"), .*: candidate, "
-    count="$(grep -c "^entry .*$(re "$mirror")" "$work/trace")"
+      -- "^runtime home 26\\.0\\.1 of Development Kits: .*, home $(re "$mirror/"), .*: candidate, "
+    count="$(grep -c "^runtime home .*$(re "$mirror")" "$work/trace")"
     [ "$count" = 1 ] || fail "the home in ~/.jdks listed $count times"
     mv "$mirror" "$user_home/.sdkman/candidates/java/26.0.1-real"
     ln -sfn 26.0.1-real "$user_home/.sdkman/candidates/java/current"

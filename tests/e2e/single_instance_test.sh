@@ -409,6 +409,25 @@ else
     touch "$dir/let-go"
     wait $holder
   done
+
+  # Another program holds the block's name as an object of another kind:
+  # the start runs without single-instance mode, and says so.
+  make_app name-taken int
+  name="$(win "$app/tool.exe" | tr '\\' _)"
+  hold "$name" mutex 0 0
+  rm -f "$dir/ready"
+  launch first >"$dir/first.out" 2>&1 &
+  first=$!
+  wait_until '[ -f "$dir/ready" ]'
+  touch "$dir/stop"
+  wait $first
+  status=$?
+  out="$(tr -d '\r' <"$dir/first.out")"
+  check "a block name held by a mutex: the start runs on its own, and the user learns why" '
+    [ $status -eq 0 ] && [ "$(mains_run)" -eq 1 ] &&
+    grep -qF "Error: Single-instance mode is off for this start: $name cannot be used: " <<<"$out"'
+  touch "$dir/let-go"
+  wait $holder
 fi
 
 if [ "$home" != linux ]; then

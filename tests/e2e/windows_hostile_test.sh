@@ -76,8 +76,22 @@ app config_folder
 rm "$app/tool.ini"
 mkdir "$app/tool.ini"
 launch
-check "a configuration file that is a folder: named" '[ $status -eq 255 ] &&
-  [ "$out" = "Error: The configuration file $(win "$app")\\tool.ini is not a regular file. " ]'
+check "a configuration file that is a folder: message 210, then the file named" '[ $status -eq 255 ] &&
+  lines_are "$out" "$missing_main" "Error: The configuration file $(win "$app")\\tool.ini is not a regular file. "'
+
+# Files that give no values: message 210 alone would send the user looking
+# for a mistake in a file that is not there, or not read.
+app config_missing
+rm "$app/tool.ini"
+launch
+check "no configuration file: message 210, then the file it looked for" '[ $status -eq 255 ] &&
+  lines_are "$out" "$missing_main" "Error: The configuration file $(win "$app")\\tool.ini does not exist. "'
+app config_huge
+truncate -s 65M "$app/tool.ini"
+launch
+check "a configuration file of 65 MB: message 210, then the file and the limit" '[ $status -eq 255 ] &&
+  lines_are "$out" "$missing_main" \
+    "Error: The configuration file $(win "$app")\\tool.ini is larger than 64 MB and is not read. "'
 
 # ExpandEnvironmentStringsA crashed on texts of 32 767 to 65 535 characters
 # and cut longer ones to their length modulo 65 536.

@@ -62,6 +62,21 @@ check "a folder, class path and arguments in three scripts reach the VM as their
 check "the Output File below that folder is the file it names" '[ $status -eq 0 ] &&
   [ "$(tr -d "\r" <"$app/logs/出力-Ж.log")" = "main runs" ] && [ -z "$out" ]'
 
+# --- A Main-Class beyond ASCII, read from a main jar's manifest
+
+# The manifest's text comes back from the Java side and goes to it again as
+# the class's name: both ways must take the same character set, or a
+# runtime before Java 18, whose default character set follows the user's
+# locale rather than the UTF-8 process code page, loses the characters.
+layout manifest
+printf '[Java Runtime Environment]\r\nJRE Path=%s\r\nMain Jar=main.jar\r\n' "$(win "$home")" >"$app/tool.ini"
+touch "$app/main.jar"
+printf 'classes=app/Жук日\nmain_jar_main_class=app.Жук日\n' >"$work/manifest/script"
+launch --
+check "a Main-Class \"app.Жук日\" in the manifest names the class that runs" '[ $status -eq 0 ] &&
+  has "$log" "FindClass app/\\xd0\\x96\\xd1\\x83\\xd0\\xba\\xe6\\x97\\xa5" &&
+  grep -q "^main of app/\\\\xd0\\\\x96\\\\xd1\\\\x83\\\\xd0\\\\xba\\\\xe6\\\\x97\\\\xa5 argc=0" <<<"$log"'
+
 # --- A user whose application-data folder is named in those scripts
 
 layout appdata

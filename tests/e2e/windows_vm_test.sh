@@ -182,11 +182,14 @@ verdict "one file for Output and Error File keeps every line of both streams"
 
 merge=1 start missing app.Missing '' ''
 [ $status -eq 255 ] && lines_are "$out" 'Exception in thread "main" java.lang.NoClassDefFoundError: app/Missing' \
-  "Error: Could not find the main class app/Missing." " " && has "$log" "DetachCurrentThread"
-verdict "a missing main class: the VM's description, then message 215"
+  "Error: Could not find the main class app/Missing." " " \
+  "Error: The class path searched was app.jar; its relative entries are taken from the current folder, $(win "$app"). " &&
+  has "$log" "DetachCurrentThread"
+verdict "a missing main class: the VM's description, then message 215 and the class path searched"
 
 start missing_redirected app.Missing $'[Application]\nError File=err.log' ''
-[ $status -eq 255 ] && stdout_is $'Error: Could not find the main class app/Missing.\n \n' && [ -z "$err" ] &&
+[ $status -eq 255 ] && [ -z "$err" ] &&
+  stdout_is $'Error: Could not find the main class app/Missing.\n \nError: The class path searched was app.jar; its relative entries are taken from the current folder, '"$(win "$app")"$'. \n' &&
   [ "$(tr -d '\r' <"$app/err.log")" = 'Exception in thread "main" java.lang.NoClassDefFoundError: app/Missing' ]
 verdict "a missing main class with an Error File: the description in the file, message 215 on the console"
 
@@ -364,17 +367,16 @@ verdict "an @file that cannot be read ends the start before the VM exists"
 # A main jar leads the class path and names the main class in its manifest,
 # which the VM reads.
 start mainjar '' 'Main Jar=%QV_LAUNCHER_HOME%\main.jar' $'classes=app/Main\nmain_jar_main_class= app.Main '
-[ $status -eq 255 ] &&
-  [ "$(head -1 <<<"$out")" = "Error: The manifest of the main jar $(win "$app")\\main.jar cannot be read. " ] &&
-  [ "$err" = "Exception in thread \"main\" java.nio.file.NoSuchFileException: $(win "$app")\\main.jar" ]
-verdict "a Main Jar that is not there: the VM's description, then message 293"
+[ $status -eq 255 ] && [ "$out" = "Error: The main jar $(win "$app")\\main.jar does not exist. " ] &&
+  [ -z "$err" ] && ! grep -q '^JNI_CreateJavaVM' <<<"$log"
+verdict "a Main Jar that is not there: one message naming it, no VM and no stack trace"
 
 touch "$app/main.jar"
 run a
 [ $status -eq 0 ] && has "$log" "option=-Djava.class.path=$(win "$app")\\main.jar;app.jar" &&
   has "$log" "option=-Dsun.java.command=$(win "$app")\\main.jar a" &&
   in_order "$log" "new JarFile $(win "$app")\\main.jar" "Attributes.getValue Main-Class" \
-    "String.getBytes  app.Main " "JarFile.close" "FindClass app/Main" "main of app/Main argc=1"
+    "String.getBytes  app.Main  as UTF-8" "JarFile.close" "FindClass app/Main" "main of app/Main argc=1"
 verdict "Main Jar: first on the class path, its manifest's Main-Class is the main class"
 
 for key in main_jar_manifest=none main_jar_main_class=; do

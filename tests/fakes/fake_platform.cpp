@@ -81,7 +81,11 @@ std::string perUserBaseFolder() { return fake::state().perUserBase; }
 
 bool fileExists(const std::string& path) { return fake::state().existingFiles.count(path) > 0; }
 
-FileState probeFile(const std::string& path, SystemError& error) {
+FileState probeFile(const std::string& path, SystemError& error, std::size_t limit) {
+  const auto large = fake::state().fileSizes.find(path);
+  if (large != fake::state().fileSizes.end() && large->second > limit) {
+    return FileState::TooLarge;
+  }
   const auto found = fake::state().unreadableFiles.find(path);
   if (found != fake::state().unreadableFiles.end()) {
     error = found->second;

@@ -77,6 +77,8 @@ struct Platform {
   std::set<std::string> existingFiles;
   // Files that are there but cannot be read: code 0 means no regular file.
   std::map<std::string, SystemError> unreadableFiles;
+  // Sizes of files that probeFile weighs against its limit (none: small).
+  std::map<std::string, std::size_t> fileSizes;
   // Registry keys by path in lower case without a trailing backslash.
   std::map<std::string, RegistryKeyData> registry;
   std::set<std::string> foreignLibraries;  // VM libraries built for another processor

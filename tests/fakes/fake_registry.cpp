@@ -97,5 +97,13 @@ bool builtForAnotherProcessor(const std::string& libraryPath) {
   return fake::state().foreignLibraries.count(libraryPath) > 0;
 }
 
+std::string rootTraceName(const std::string& rootPath) { return "root " + rootPath; }
+
+std::string versionTraceName(const std::string& rootPath, const std::string& name) {
+  return "entry " + rootPath + name;
+}
+
+std::string versionCountText(std::size_t count) { return std::to_string(count) + " subkeys"; }
+
 }  // namespace platform
 }  // namespace launcher

@@ -12,6 +12,7 @@
 #include "core/launcher_context.h"
 #include "core/messages.h"
 #include "instance/single_instance_block.h"
+#include "platform/windows/described_error.h"
 #include "platform/windows/owners.h"
 
 namespace launcher {
@@ -58,6 +59,17 @@ bool takeReply(UINT requestMessage, int& code) {
   return false;
 }
 
+// Single-instance mode is off for this start: the user, who asked for it,
+// learns which name could not be used and the system's reason (another
+// program may hold the name as an object of another kind). Called right
+// after the failing call, whose error code it reads.
+InstanceRole turnedOff(const std::string& objectName) {
+  const platform::SystemError error = platform::describedError(GetLastError());
+  printError(formatText(loadMessage(MessageId::InstanceNameUnusable), objectName.c_str(),
+                        error.detail.c_str()));
+  return InstanceRole::Off;
+}
+
 }  // namespace
 
 InstanceLink::InstanceLink() : state_(std::make_unique<State>()) {}
@@ -66,20 +78,21 @@ InstanceLink::~InstanceLink() = default;
 
 InstanceRole InstanceLink::open(LauncherContext& context, const std::string& instanceName) {
   State& state = *state_;
-  state.setUpMutex.reset(CreateMutexA(nullptr, FALSE, (instanceName + ":set-up").c_str()));
+  const std::string setUpName = instanceName + ":set-up";
+  state.setUpMutex.reset(CreateMutexA(nullptr, FALSE, setUpName.c_str()));
   if (!state.setUpMutex.isOpen() || !take(state.setUpMutex.get())) {
-    return InstanceRole::Off;
+    return turnedOff(setUpName);
   }
   state.holdsSetUp = true;
   const auto opened = context.mappingHandle.open(instanceName, sizeof(SingleInstanceBlock));
   if (opened == platform::SharedMemory::Opened::Failed) {
-    return InstanceRole::Off;
+    return turnedOff(instanceName);
   }
   auto* block = static_cast<SingleInstanceBlock*>(context.mappingHandle.view());
   if (opened == platform::SharedMemory::Opened::Created) {
     state.requestMessage = RegisterWindowMessageA(instanceName.c_str());
     if (state.requestMessage == 0) {
-      return InstanceRole::Off;
+      return turnedOff(instanceName);
     }
     block->requestMessage = state.requestMessage;
     block->ownerProcessId = GetCurrentProcessId();

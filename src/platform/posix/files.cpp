@@ -26,7 +26,7 @@ bool sameFile(const std::string& first, const std::string& second) {
 
 bool createDirectory(const std::string& path) { return mkdir(path.c_str(), 0777) == 0; }
 
-FileState probeFile(const std::string& path, SystemError& error) {
+FileState probeFile(const std::string& path, SystemError& error, std::size_t limit) {
   struct stat status {};
   if (stat(path.c_str(), &status) != 0) {
     const int code = errno;
@@ -40,6 +40,9 @@ FileState probeFile(const std::string& path, SystemError& error) {
   }
   if (!S_ISREG(status.st_mode)) {
     return FileState::NotRegular;
+  }
+  if (static_cast<std::size_t>(status.st_size) > limit) {
+    return FileState::TooLarge;
   }
   const FileDescriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   if (!file.isOpen()) {

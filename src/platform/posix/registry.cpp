@@ -193,8 +193,9 @@ MachineRegistry::MachineRegistry() {
         name = canonical.substr(canonical.rfind(kDirSeparator) + 1);
       }
       if (!isVersionName(name)) {
-        notes_.push_back(canonical + ": left out, its version \"" + name.substr(0, 80) +
-                         (name.size() > 80 ? "..." : "") + "\" cannot be read");
+        notes_.push_back("runtime home " + canonical + ": left out, its version \"" +
+                         name.substr(0, 80) + (name.size() > 80 ? "..." : "") +
+                         "\" cannot be read");
         continue;
       }
       index->add(root, name, canonical);
@@ -248,5 +249,42 @@ bool RegistryKey::readString(const std::string& valueName, std::string& value) c
 
 // Keys point into the session's index, which owns everything.
 void RegistryKey::close() { handle_ = 0; }
+
+namespace {
+
+// The groups of homes the index presents under each root; the JRockit
+// roots and the classic runtime root hold none here, but the trace names
+// them all the same.
+std::string groupOf(const std::string& rootPath) {
+  const std::string path = indexPath(rootPath);
+  if (path == kClassicKitRoot) {
+    return "Development Kits with a jre folder";
+  }
+  if (path == kKitRoot) {
+    return "Development Kits";
+  }
+  if (path == kRuntimeRoot) {
+    return "Runtime Environments";
+  }
+  if (path == "software\\javasoft\\java runtime environment") {
+    return "Runtime Environments of the classic kind";
+  }
+  return path.find("jrockit") != std::string::npos
+             ? (path.find("development") != std::string::npos ? "JRockit Development Kits"
+                                                              : "JRockit Runtime Environments")
+             : rootPath;
+}
+
+}  // namespace
+
+std::string rootTraceName(const std::string& rootPath) {
+  return "runtime homes of " + groupOf(rootPath);
+}
+
+std::string versionTraceName(const std::string& rootPath, const std::string& name) {
+  return "runtime home " + name + " of " + groupOf(rootPath);
+}
+
+std::string versionCountText(std::size_t count) { return std::to_string(count) + " found"; }
 
 }  // namespace launcher::platform

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/windows/described_error.h"
 #include "platform/windows/owners.h"
 #include "platform/windows/wide_text.h"
 
@@ -49,10 +50,7 @@ bool createDirectory(const std::string& path) {
   return CreateDirectoryA(path.c_str(), nullptr) != FALSE;
 }
 
-namespace {
-
-// The system's words for an error code, in the user's language.
-SystemError describedError(DWORD code) {
+SystemError describedError(unsigned long code) {
   SystemError error{static_cast<int>(code), {}};
   char* text = nullptr;
   const DWORD length = FormatMessageA(
@@ -74,9 +72,7 @@ SystemError describedError(DWORD code) {
   return error;
 }
 
-}  // namespace
-
-FileState probeFile(const std::string& path, SystemError& error) {
+FileState probeFile(const std::string& path, SystemError& error, std::size_t limit) {
   const DWORD attributes = GetFileAttributesA(path.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) {
     const DWORD code = GetLastError();
@@ -96,7 +92,14 @@ FileState probeFile(const std::string& path, SystemError& error) {
     error = describedError(GetLastError());
     return FileState::Unreadable;
   }
-  return GetFileType(file.get()) == FILE_TYPE_DISK ? FileState::Readable : FileState::NotRegular;
+  if (GetFileType(file.get()) != FILE_TYPE_DISK) {
+    return FileState::NotRegular;
+  }
+  LARGE_INTEGER size{};
+  return GetFileSizeEx(file.get(), &size) != FALSE &&
+                 static_cast<unsigned long long>(size.QuadPart) > limit
+             ? FileState::TooLarge
+             : FileState::Readable;
 }
 
 bool listFolder(const std::string& folder, std::vector<std::string>& names) {

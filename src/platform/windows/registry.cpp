@@ -72,4 +72,12 @@ void RegistryKey::close() {
   }
 }
 
+std::string rootTraceName(const std::string& rootPath) { return "root " + rootPath; }
+
+std::string versionTraceName(const std::string& rootPath, const std::string& name) {
+  return "entry " + rootPath + name;
+}
+
+std::string versionCountText(std::size_t count) { return std::to_string(count) + " subkeys"; }
+
 }  // namespace launcher::platform

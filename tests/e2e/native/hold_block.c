@@ -2,8 +2,9 @@
  * first instance could leave it:
  *   hold_block NAME SIZE LISTENER_ID OWNER_ID UNTIL_FILE
  * creates the mapping NAME of SIZE bytes, writes the two ids into its header
- * when it is large enough ("self" for its own thread or process), prints "held", and keeps the mapping until the
- * file UNTIL_FILE appears (30 seconds at most). */
+ * when it is large enough ("self" for its own thread or process), prints "held", and keeps the
+ * mapping until the file UNTIL_FILE appears (30 seconds at most). A SIZE of "mutex" makes NAME a
+ * mutex instead, as another program may hold the name as an object of another kind. */
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -14,8 +15,11 @@ int main(int argc, char** argv) {
     fprintf(stderr, "usage: hold_block NAME SIZE LISTENER_ID OWNER_ID UNTIL_FILE\n");
     return 2;
   }
-  const DWORD size = (DWORD)strtoul(argv[2], NULL, 0);
-  HANDLE mapping = CreateFileMappingA(INVALID_HANDLE_VALUE, NULL, PAGE_READWRITE, 0, size, argv[1]);
+  const int asMutex = strcmp(argv[2], "mutex") == 0;
+  const DWORD size = asMutex ? 0 : (DWORD)strtoul(argv[2], NULL, 0);
+  HANDLE mapping =
+      asMutex ? CreateMutexA(NULL, FALSE, argv[1])
+              : CreateFileMappingA(INVALID_HANDLE_VALUE, NULL, PAGE_READWRITE, 0, size, argv[1]);
   if (mapping == NULL) {
     fprintf(stderr, "hold_block: CreateFileMappingA failed: %lu\n", GetLastError());
     return 1;
@@ -25,8 +29,10 @@ int main(int argc, char** argv) {
     if (header == NULL) {
       return 1;
     }
-    header[0] = strcmp(argv[3], "self") == 0 ? GetCurrentThreadId() : (DWORD)strtoul(argv[3], NULL, 0);
-    header[1] = strcmp(argv[4], "self") == 0 ? GetCurrentProcessId() : (DWORD)strtoul(argv[4], NULL, 0);
+    header[0] =
+        strcmp(argv[3], "self") == 0 ? GetCurrentThreadId() : (DWORD)strtoul(argv[3], NULL, 0);
+    header[1] =
+        strcmp(argv[4], "self") == 0 ? GetCurrentProcessId() : (DWORD)strtoul(argv[4], NULL, 0);
     UnmapViewOfFile(header);
   }
   printf("held\n");

@@ -424,16 +424,35 @@ std::wstring decode(const std::string& bytes, UINT codePage) {
   return text;
 }
 
+// Characters that the code page cannot hold become "?", as Java's
+// encoders replace them.
+std::string encode(const std::wstring& text, UINT codePage) {
+  if (text.empty()) {
+    return {};
+  }
+  const int size = static_cast<int>(text.size());
+  const int length =
+      WideCharToMultiByte(codePage, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
+  std::string bytes(static_cast<std::size_t>(length), '\0');
+  (void)WideCharToMultiByte(codePage, 0, text.data(), size, bytes.data(), length, nullptr, nullptr);
+  return bytes;
+}
+
 // A Windows VM before Java 18 takes its default character set from the
 // user's locale, not from the process's code page: with a UTF-8 process
-// code page the two differ, and the double decodes as such a VM does.
-std::wstring decodeDefaultCharset(const std::string& bytes) {
+// code page the two differ, and the double decodes and encodes as such a
+// VM does.
+UINT defaultCharsetCodePage() {
   DWORD codePage = 0;
   if (GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_IDEFAULTANSICODEPAGE | LOCALE_RETURN_NUMBER,
                      reinterpret_cast<LPWSTR>(&codePage), sizeof codePage / sizeof(WCHAR)) == 0) {
     codePage = CP_ACP;
   }
-  return decode(bytes, codePage);
+  return codePage;
+}
+
+std::wstring decodeDefaultCharset(const std::string& bytes) {
+  return decode(bytes, defaultCharsetCodePage());
 }
 
 // Text as the log shows it: ASCII as it is, every other UTF-16 unit as
@@ -1143,6 +1162,7 @@ const MainJarMethod kMainJarMethods[] = {
     {"java/util/jar/Manifest", "getMainAttributes", "()Ljava/util/jar/Attributes;"},
     {"java/util/jar/Attributes", "getValue", "(Ljava/lang/String;)Ljava/lang/String;"},
     {"java/lang/String", "getBytes", "()[B"},
+    {"java/lang/String", "getBytes", "(Ljava/lang/String;)[B"},
 };
 
 std::vector<Method*> mainJarMethods;
@@ -1194,11 +1214,29 @@ bool mainJarCall(Object* object, const Method* method, va_list arguments, jobjec
     const Object* key = derefKind(va_arg(arguments, jobject), Kind::String, "getValue");
     record("Attributes.getValue " + escape(key->bytes));
     const std::string value = setting("main_jar_main_class", "");
-    result = key->bytes == "Main-Class" && !value.empty() ? ref(newString(value)) : nullptr;
+    // A manifest is UTF-8, whatever the default character set.
+    Object* string = nullptr;
+    if (key->bytes == "Main-Class" && !value.empty()) {
+      string = newString(value);
+      string->text = decode(value, CP_UTF8);
+    }
+    result = string == nullptr ? nullptr : ref(string);
   } else if (object->kind == Kind::String && name == "getBytes") {
-    record("String.getBytes " + escape(object->bytes));
+    // getBytes() encodes in the default character set, getBytes(name) in
+    // the one named; only UTF-8 is named by the launcher.
+    UINT codePage = defaultCharsetCodePage();
+    std::string shown = "String.getBytes " + codePoints(object->text);
+    if (method->signature != "()[B") {
+      const Object* charset = derefKind(va_arg(arguments, jobject), Kind::String, "getBytes");
+      shown += " as " + escape(charset->bytes);
+      if (charset->bytes != "UTF-8") {
+        fail("getBytes with the character set " + escape(charset->bytes));
+      }
+      codePage = CP_UTF8;
+    }
+    record(shown);
     Object* bytes = newObject(Kind::ByteArray, "[B");
-    bytes->bytes = object->bytes;
+    bytes->bytes = encode(object->text, codePage);
     result = ref(bytes);
   } else {
     return false;

@@ -141,10 +141,11 @@ TEST_F(RuntimeIndexTest, OddHomesAreLeftOutAndManyEqualVersionsStayListed) {
   EXPECT_EQ(entries[299].first, "17.0.1 (km)");
   EXPECT_EQ(entries[300], std::make_pair(std::string("21.0.2"), (usual / "d-real").string()));
   ASSERT_EQ(machine.notes().size(), 2u);
-  EXPECT_EQ(machine.notes()[0].find((usual / "a-huge").string() + ": left out, its version \"777"),
+  EXPECT_EQ(machine.notes()[0].find("runtime home " + (usual / "a-huge").string() +
+                                    ": left out, its version \"777"),
             0u);
-  EXPECT_EQ(machine.notes()[1],
-            (usual / "b-none").string() + ": left out, its version \"unknown\" cannot be read");
+  EXPECT_EQ(machine.notes()[1], "runtime home " + (usual / "b-none").string() +
+                                    ": left out, its version \"unknown\" cannot be read");
 }
 
 TEST_F(RuntimeIndexTest, ProcessorCheckReadsTheElfHeader) {

@@ -47,25 +47,41 @@ protected:
   std::string output;
 };
 
-// A configuration file that is there but cannot be read is named with the
-// reason; "Main class was not specified" would send the user looking in a
-// file that may be perfectly right.
-TEST_F(ConfigurationTest, AConfigurationFileThatCannotBeReadIsNamedWithTheReason) {
+// A configuration file that gives no values has no main class; after the
+// design's message the file is named with the reason, since "Main class was
+// not specified" alone would send the user looking in a file that may be
+// perfectly right, or not there.
+TEST_F(ConfigurationTest, AConfigurationFileThatGivesNoValuesIsNamedWithTheReason) {
   struct Case {
-    fake::SystemError error;
-    const char* printed;
+    void (*arrange)();
+    const char* reason;
   };
   const Case cases[] = {
-      {{0, ""}, "Error: The configuration file C:\\App\\tool.ini is not a regular file. \n"},
-      {{5, "Access is denied"},
+      {[] {
+         fake::state().unreadableFiles[kIni] = {0, ""};
+       },
+       "Error: The configuration file C:\\App\\tool.ini is not a regular file. \n"},
+      {[] {
+         fake::state().unreadableFiles[kIni] = {5, "Access is denied"};
+       },
        "Error: The configuration file C:\\App\\tool.ini cannot be read: Access is denied. \n"},
+      {[] { fake::state().fileSizes[kIni] = (std::size_t{64} << 20) + 1; },
+       "Error: The configuration file C:\\App\\tool.ini is larger than 64 MB and is not read. "
+       "\n"},
+      {[] { fake::state().iniFiles.erase(kIni); },
+       "Error: The configuration file C:\\App\\tool.ini does not exist. \n"},
   };
   for (const Case& c : cases) {
     startOver();
-    fake::state().unreadableFiles[kIni] = c.error;
-    readWith(kRuntimeSection, "Main Class", "Main");
-    EXPECT_FALSE(result);
-    EXPECT_EQ(output, c.printed);
+    c.arrange();
+    readStartSettings(context());
+    fake::state().profileReads.clear();
+    testing::internal::CaptureStdout();
+    result = readConfiguration(context());
+    output = testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(result) << c.reason;
+    EXPECT_EQ(output,
+              std::string("Error: Main class was not specified in INI file. \n") + c.reason);
     EXPECT_TRUE(fake::state().profileReads.empty()) << "no value is read from it";
   }
 }

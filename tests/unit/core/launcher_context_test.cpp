@@ -41,11 +41,13 @@ TEST_F(LauncherContextTest, StartsWithTheDocumentedInitialValues) {
   EXPECT_TRUE(context.arguments.empty() && context.vmOptions.empty());
 }
 
-TEST_F(LauncherContextTest, WithoutAConfigurationTheStartFailsWithMessage210) {
+TEST_F(LauncherContextTest, WithoutAConfigurationTheStartFailsWithMessage210AndTheFileItLookedFor) {
   fake::state().arguments = {"a", "b c"};
   LauncherContext context;
   EXPECT_FALSE(initialize(context));
-  EXPECT_EQ(output, "Error: Main class was not specified in INI file. \n");
+  EXPECT_EQ(output,
+            "Error: Main class was not specified in INI file. \n"
+            "Error: The configuration file C:\\App\\tool.ini does not exist. \n");
   EXPECT_EQ(context.arguments, (std::vector<std::string>{"a", "b c"}));
 }
 

@@ -183,6 +183,11 @@ trace:
   source JRE Path: not configured
   source private runtime: home C:\App\jre\, VM library C:\App\jre\bin\client\jvm.dll
   chosen VM library: C:\App\jre\bin\client\jvm.dll
+  class path after expansion and wildcards: app.jar
+  options handed to the VM: 3
+  VM option 1: -Djava.class.path=app.jar
+  VM option 2: -Dsun.java.command=app.Main a b c
+  VM option 3: -Dsun.java.launcher=SUN_STANDARD
 events:
   VM created
   app/Main.main ran
@@ -228,6 +233,10 @@ trace:
   source JRE Path: not configured
   source private runtime: home C:\App\jre\, VM library C:\App\jre\bin\client\jvm.dll
   chosen VM library: C:\App\jre\bin\client\jvm.dll
+  class path after expansion and wildcards: app.jar
+  options handed to the VM: 2
+  VM option 1: -Djava.class.path=app.jar
+  VM option 2: -Dsun.java.command=app.Main a
 events:
   VM created
   app/Main.main ran
@@ -288,6 +297,18 @@ trace:
   source private runtime: home C:\App\jre\, VM library C:\App\jre\bin\client\jvm.dll
   chosen VM library: C:\App\jre\bin\client\jvm.dll
   NOTE: Picked up JDK_JAVA_OPTIONS: -Dj=1
+  class path after expansion and wildcards: C:\L\x.jar;app.jar
+  fixed arguments before the command line's: [fixed] [two words] [val]
+  options handed to the VM: 9
+  VM option 1: -Djava.library.path=native;C:\App\;.;C:\Windows;C:\App\jre\lib
+  VM option 2: -Djava.class.path=C:\L\x.jar;app.jar
+  VM option 3: -Dj=1
+  VM option 4: -Xmx64m
+  VM option 5: -Dp=val
+  VM option 6: -Dq=a b
+  VM option 7: -Xss2m
+  VM option 8: -Dsun.java.command=app.Main fixed two words val last
+  VM option 9: -Dsun.java.launcher=SUN_STANDARD
 events:
   VM created
   app/Main.main ran
@@ -337,6 +358,11 @@ trace:
   source JRE Path: not configured
   source private runtime: home C:\App\jre\, VM library C:\App\jre\bin\client\jvm.dll
   chosen VM library: C:\App\jre\bin\client\jvm.dll
+  class path after expansion and wildcards: app.jar
+  options handed to the VM: 3
+  VM option 1: -Djava.class.path=app.jar
+  VM option 2: -Dsun.java.command=mine
+  VM option 3: -Dsun.java.launcher
 events:
   VM created
   app/Main.main ran
@@ -390,9 +416,18 @@ trace:
   source JRE Path: not configured
   source private runtime: home C:\App\jre\, VM library C:\App\jre\bin\client\jvm.dll
   chosen VM library: C:\App\jre\bin\client\jvm.dll
+  class path after expansion and wildcards: C:\App\app.jar
   class data archive: runtime C:\App\jre is version 17.0.2 (its release file)
   class data archive: the cache folder C:\Users\u\AppData\Local\My App holds 0 bytes
   class data archive: the VM records the classes the program loads in C:\Users\u\AppData\Local\My App\tool-69dce5ea-17.0.2-e8f03bba962f4150.4242.classlist
+  options handed to the VM: 7
+  VM option 1: -Djava.class.path=C:\App\app.jar
+  VM option 2: -Xmx64m
+  VM option 3: -XX:DumpLoadedClassList=C:\Users\u\AppData\Local\My App\tool-69dce5ea-17.0.2-e8f03bba962f4150.4242.classlist
+  VM option 4: -Xlog:cds*=off
+  VM option 5: -Xlog:cds*=warning,cds=info:file="C:\Users\u\AppData\Local\My App\tool-69dce5ea-17.0.2-e8f03bba962f4150.4242.log"::filecount=0
+  VM option 6: -Dsun.java.command=app.Main a
+  VM option 7: -Dsun.java.launcher=SUN_STANDARD
 events:
   file created: C:\Users\u\AppData\Local\My App\tool-69dce5ea-17.0.2-e8f03bba962f4150.4242.classlist
   file created: C:\Users\u\AppData\Local\My App\tool-69dce5ea-17.0.2-e8f03bba962f4150.4242.log
@@ -460,9 +495,19 @@ trace:
   source JRE Path: not configured
   source private runtime: home C:\App\jre\, VM library C:\App\jre\bin\client\jvm.dll
   chosen VM library: C:\App\jre\bin\client\jvm.dll
+  class path after expansion and wildcards: C:\App\app.jar
   class data archive: runtime C:\App\jre is version 17.0.2 (its release file)
   class data archive: the cache folder C:\Users\u\AppData\Local\My App holds 4 bytes
   class data archive: using C:\Users\u\AppData\Local\My App\tool-69dce5ea-17.0.2-e8f03bba962f4150-4-0.jsa
+  options handed to the VM: 8
+  VM option 1: -Djava.class.path=C:\App\app.jar
+  VM option 2: -Xmx64m
+  VM option 3: -XX:SharedArchiveFile=C:\Users\u\AppData\Local\My App\tool-69dce5ea-17.0.2-e8f03bba962f4150-4-0.jsa
+  VM option 4: -Xshare:auto
+  VM option 5: -Xlog:cds*=off
+  VM option 6: -Xlog:cds*=warning,cds=info:file="C:\Users\u\AppData\Local\My App\tool-69dce5ea-17.0.2-e8f03bba962f4150.4242.log"::filecount=0
+  VM option 7: -Dsun.java.command=app.Main b
+  VM option 8: -Dsun.java.launcher=SUN_STANDARD
 events:
   file created: C:\Users\u\AppData\Local\My App\tool-69dce5ea-17.0.2-e8f03bba962f4150.4242.log
   VM created
@@ -511,7 +556,12 @@ trace:
   source JRE Path: not configured
   source private runtime: home C:\App\jre\, VM library C:\App\jre\bin\client\jvm.dll
   chosen VM library: C:\App\jre\bin\client\jvm.dll
+  class path after expansion and wildcards: app.jar
   class data archive: runtime C:\App\jre has no known version; archives need Java 13 or later: off
+  options handed to the VM: 3
+  VM option 1: -Djava.class.path=app.jar
+  VM option 2: -Dsun.java.command=app.Main
+  VM option 3: -Dsun.java.launcher=SUN_STANDARD
 events:
   VM created
   app/Main.main ran
@@ -527,7 +577,7 @@ events:
      Runtime::Private,
      true,
      -1,
-     nullptr,
+     [] { fake::state().existingFiles.insert("C:\\App\\main.jar"); },
      R"(initialize: true
 run: -1
 options:
@@ -561,6 +611,11 @@ trace:
   source JRE Path: not configured
   source private runtime: home C:\App\jre\, VM library C:\App\jre\bin\client\jvm.dll
   chosen VM library: C:\App\jre\bin\client\jvm.dll
+  class path after expansion and wildcards: C:\App\main.jar;lib.jar
+  options handed to the VM: 3
+  VM option 1: -Djava.class.path=C:\App\main.jar;lib.jar
+  VM option 2: -Dsun.java.command=C:\App\main.jar x
+  VM option 3: -Dsun.java.launcher=SUN_STANDARD
 events:
   VM refused
   thread joined
@@ -603,6 +658,9 @@ trace:
   source JRE Path: not configured
   source private runtime: home C:\App\jre\, VM library C:\App\jre\bin\client\jvm.dll
   chosen VM library: C:\App\jre\bin\client\jvm.dll
+  options handed to the VM: 2
+  VM option 1: -Dsun.java.command=app.Main
+  VM option 2: -Dsun.java.launcher=SUN_STANDARD
 events:
   VM created
   app/Main.main ran
@@ -692,6 +750,11 @@ trace:
   source JRE Path: not configured
   source private runtime: home C:\App\jre\, VM library C:\App\jre\bin\client\jvm.dll
   chosen VM library: C:\App\jre\bin\client\jvm.dll
+  class path after expansion and wildcards: app.jar
+  options handed to the VM: 3
+  VM option 1: -Djava.class.path=app.jar
+  VM option 2: -Dsun.java.command=app.Main
+  VM option 3: -Dsun.java.launcher=SUN_STANDARD
 events:
   VM refused
   thread joined
@@ -751,6 +814,11 @@ trace:
   root Software\JavaSoft\JRE\: not present
   source registered runtimes: none usable
   no VM library found
+  class path after expansion and wildcards: app.jar
+  options handed to the VM: 3
+  VM option 1: -Djava.class.path=app.jar
+  VM option 2: -Dsun.java.command=app.Main a
+  VM option 3: -Dsun.java.launcher=SUN_STANDARD
 events:
   VM created
   app/Main.main ran
@@ -804,6 +872,11 @@ trace:
   [Java Runtime Environment] Library Path = ""
   source JRE Path: home D:\jre8\, VM library D:\jre8\bin\client\jvm.dll
   chosen VM library: D:\jre8\bin\client\jvm.dll
+  class path after expansion and wildcards: app.jar
+  options handed to the VM: 3
+  VM option 1: -Djava.class.path=app.jar
+  VM option 2: -Dsun.java.command=app.Main
+  VM option 3: -Dsun.java.launcher=SUN_STANDARD
 events:
   VM created
   app/Main.main ran
@@ -871,6 +944,11 @@ trace:
   source JRE Path: not configured
   source private runtime: home C:\App\jre\, VM library C:\App\jre\bin\client\jvm.dll
   chosen VM library: C:\App\jre\bin\client\jvm.dll
+  class path after expansion and wildcards: app.jar
+  options handed to the VM: 3
+  VM option 1: -Djava.class.path=app.jar
+  VM option 2: -Dsun.java.command=app.Main
+  VM option 3: -Dsun.java.launcher=SUN_STANDARD
 events:
   VM created
   app/Main.main ran
@@ -922,6 +1000,11 @@ trace:
   source JRE Path: not configured
   source private runtime: home C:\App\jre\, VM library C:\App\jre\bin\server\jvm.dll
   chosen VM library: C:\App\jre\bin\server\jvm.dll
+  class path after expansion and wildcards: app.jar
+  options handed to the VM: 3
+  VM option 1: -Djava.class.path=app.jar
+  VM option 2: -Dsun.java.command=app.Main
+  VM option 3: -Dsun.java.launcher=SUN_STANDARD
 events:
   VM created
   app/Main.main ran

@@ -174,7 +174,8 @@ TEST_F(SingleInstanceSetUpTest, ASecondStartThatCannotHandItsArgumentsOverFails)
        {"a"},
        false,
        {"open", "endSetUp", "waitForTurn", "sendRequest", "close"},
-       ""},
+       "Error: The running instance of this program could not be asked to take the arguments; "
+       "this start ends. \n"},
       {"first instance unreachable",
        InstanceRole::Unreachable,
        {"a"},

@@ -183,6 +183,7 @@ TEST_F(VmOptionsTest, TheMainJarLeadsTheClassPathAndFolderWildcardsAreExpanded) 
   fake::state().environment["APP"] = "C:\\M";
   fake::state().folders["C:\\L\\"] = {"b.jar", "a.jar", "a.txt"};
   fake::setIni(kIni, kClassPathSection, "Class Path", "%LIBS%\\*;app.jar");
+  fake::state().existingFiles = {"C:\\M\\main.jar", "main.jar"};
   context.mainJar = "%APP%\\main.jar";
   readStartSettings(context);
   readSettings(context);
@@ -195,9 +196,22 @@ TEST_F(VmOptionsTest, TheMainJarLeadsTheClassPathAndFolderWildcardsAreExpanded) 
   SetUp();
   context.vmOptions.clear();
   fake::setIni(kIni, kRuntimeSection, "Virtual Machine Parameters", "-Xss1m");
+  fake::state().existingFiles = {"main.jar"};
   context.mainJar = "main.jar";
   EXPECT_EQ(run(buildVmOptions), "") << "a main jar alone is a class path";
   EXPECT_EQ(context.vmOptions, (std::vector<std::string>{"-Djava.class.path=main.jar", "-Xss1m"}));
+}
+
+// A main jar that is not there ends the start before the VM with one
+// message naming it, instead of the VM's stack trace of the failed open.
+TEST_F(VmOptionsTest, AMissingMainJarIsNamedBeforeAnyVm) {
+  fake::setIni(kIni, kClassPathSection, "Class Path", "app.jar");
+  context.mainJar = "C:\\App\\main.jar";
+  bool built = true;
+  EXPECT_EQ(run([&](LauncherContext& c) { built = buildVmOptions(c); }),
+            "Error: The main jar C:\\App\\main.jar does not exist. \n");
+  EXPECT_FALSE(built);
+  EXPECT_TRUE(context.vmOptions.empty());
 }
 
 // A file's options take the file's place, unexpanded and in order (its
