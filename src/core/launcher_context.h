@@ -61,6 +61,8 @@ struct LauncherContext {
   // class on the class path. mainClass may then be empty until the Java
   // thread has read the class the module's descriptor names.
   std::string mainModule;
+  // What the java command's own options among the VM parameters asked for.
+  JavaCommandOptions javaCommand;
   JavaVersion minimumVersion;
   JavaVersion maximumVersion;
   std::vector<std::string> arguments;
@@ -93,8 +95,6 @@ struct LauncherContext {
   // with 1, as with the java command; mainThrew says that one did.
   bool failOnException = false;
   bool mainThrew = false;
-  // What the java command's own options among the VM parameters asked for.
-  JavaCommandOptions javaCommand;
   bool overrideWorkingDir = false;
   std::uint32_t javaThreadStackSize = 0;
   // JNI_CreateJavaVM and JNI_GetDefaultJavaVMInitArgs of the loaded library;

@@ -17,6 +17,10 @@ namespace launcher {
 
 // What the java command's options asked for, beyond the options they left.
 struct JavaCommandOptions {
+  // The last -XshowSettings option as written; empty when none was given.
+  std::string showSettings;
+  // The image of the last -splash: option, which the splash screen shows.
+  std::string splashImage;
   // -showversion or -version (standard error), --show-version or --version
   // (standard output, whichever came first): the runtime's version is
   // printed once the VM runs.
@@ -24,10 +28,6 @@ struct JavaCommandOptions {
   bool versionOnOutput = false;
   // -version or --version: the start ends after the version, with 0.
   bool endsAfterVersion = false;
-  // The last -XshowSettings option as written; empty when none was given.
-  std::string showSettings;
-  // The image of the last -splash: option, which the splash screen shows.
-  std::string splashImage;
   // Whether a class path option (-cp, -classpath, --class-path) was given.
   bool givesClassPath = false;
 };

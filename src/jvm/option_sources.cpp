@@ -71,6 +71,13 @@ bool OptionGatherer::addEnvironmentOptions() {
     return false;
   }
   for (std::string& option : options) {
+    // As with the java command, the variable may not end every start that
+    // sees it.
+    if (option == "-version" || option == "--version") {
+      printError(formatText(loadMessage(MessageId::OptionNotAllowed), option.c_str(),
+                            kEnvironmentOptions));
+      return false;
+    }
     resolveVmParameter(option, context_);
     if (!add(option)) {
       return false;

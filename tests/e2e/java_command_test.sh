@@ -109,6 +109,15 @@ environment=()
 check "as java: JDK_JAVA_OPTIONS with a class path and a printing option" '[ $status -eq $java_status ] &&
   [ "$err" = "$java_err" ] && [ "$(shared_facts "$out")" = "$(shared_facts "$java_out")" ]'
 
+environment=("JDK_JAVA_OPTIONS=-version")
+launch
+java_run -cp probe.jar probe.Echo
+environment=()
+check "-version in JDK_JAVA_OPTIONS is refused, as java refuses it" '[ $status -eq 255 ] && [ $java_status -eq 1 ] &&
+  [ "$out" = "Error: Option -version is not allowed in environment variable JDK_JAVA_OPTIONS. " ] &&
+  [ "$err" = "$(head -1 <<<"$java_err")" ] &&
+  has "$java_err" "Error: Option -version is not allowed in environment variable JDK_JAVA_OPTIONS"'
+
 # The configured class path stays; a class path option adds to it.
 app added "Main Class=probe.Echo" "Virtual Machine Parameters=-cp lib/*" "[Class Path]" "Class Path=probe.jar"
 launch
