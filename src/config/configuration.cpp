@@ -148,7 +148,9 @@ void readSettings(LauncherContext& context) {
   settings.vmProvider = read(keys::kVmProvider);
   settings.mainClass = read(keys::kMainClass);
   settings.mainJar = read(keys::kMainJar);
+  settings.mainModule = read(keys::kMainModule);
   settings.failureCheck = read(keys::kFailureCheck);
+  settings.failOnException = read(keys::kFailOnException);
   settings.overrideWorkingDir = read(keys::kOverrideWorkingDir);
   settings.systemPath = read(keys::kSystemPath);
   settings.libraryPath = read(keys::kLibraryPath);
@@ -219,7 +221,12 @@ bool readConfiguration(LauncherContext& context) {
   if (!context.mainJar.empty()) {
     traceValue(context, keys::kMainJar, context.mainJar);
   }
-  if (context.mainClass.empty() && context.mainJar.empty()) {
+  context.mainModule = settings.mainModule;
+  if (!context.mainModule.empty()) {
+    traceValue(context, keys::kMainModule, context.mainModule);
+  }
+  splitModuleForm(context.mainClass, context.mainModule);
+  if (context.mainClass.empty() && context.mainJar.empty() && context.mainModule.empty()) {
     printError(loadMessage(MessageId::NoMainClass));
     return false;
   }
@@ -227,11 +234,33 @@ bool readConfiguration(LauncherContext& context) {
 
   context.failureCheck =
       readYes(context, keys::kFailureCheck, setting(keys::kFailureCheck, settings.failureCheck));
+  // Like "Main Jar", the key is traced only when it is given.
+  if (!settings.failOnException.empty()) {
+    traceValue(context, keys::kFailOnException, settings.failOnException);
+    context.failOnException = readYes(context, keys::kFailOnException, settings.failOnException);
+  }
   context.overrideWorkingDir =
       readYes(context, keys::kOverrideWorkingDir,
               setting(keys::kOverrideWorkingDir, settings.overrideWorkingDir));
   context.systemPath = setting(keys::kSystemPath, settings.systemPath);
   context.libraryPath = setting(keys::kLibraryPath, settings.libraryPath);
+  return true;
+}
+
+// A class inside a named module is always in a package, so its name has a
+// dot; a class path name written with slashes (com/example/Main) has none
+// after its first slash, or more slashes, and keeps its old meaning.
+bool splitModuleForm(std::string& mainClass, std::string& mainModule) {
+  const std::size_t slash = mainClass.find('/');
+  if (slash == std::string::npos || slash == 0) {
+    return false;
+  }
+  const std::string className = mainClass.substr(slash + 1);
+  if (className.find('/') != std::string::npos || className.find('.') == std::string::npos) {
+    return false;
+  }
+  mainModule = mainClass.substr(0, slash);
+  mainClass = className;
   return true;
 }
 

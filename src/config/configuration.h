@@ -28,14 +28,19 @@ void readSettings(LauncherContext& context);
 
 // Reads the rest of the settings and sets the context's start-up fields from
 // them, naming each value in the decision trace. False when the
-// configuration file cannot be read, or neither "Main Class" nor "Main Jar"
-// is given (MessageId::NoMainClass is printed).
+// configuration file cannot be read, or none of "Main Class", "Main Jar"
+// and "Main Module" is given (MessageId::NoMainClass is printed).
 bool readConfiguration(LauncherContext& context);
 
 // Whether a yes/no key's value says yes. Each key keeps the spellings it
 // has always taken: "Single Instance" only "yes", "Failure Check" and
 // "Override WorkingDir" "yes" in any letter case.
 bool isYes(const ConfigKey& key, const std::string& value);
+
+// Takes a "Main Class" written as for java -m (module/package.Class) apart
+// into the class and its module; false, leaving both alone, when the name
+// is no such form.
+bool splitModuleForm(std::string& mainClass, std::string& mainModule);
 
 // Splits `text` at every `separator`; empty pieces stay, and a text without
 // a separator is one entry (also when empty).

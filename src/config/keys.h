@@ -20,6 +20,7 @@ namespace keys {
 
 inline constexpr ConfigKey kMainClass{kRuntimeSection, "Main Class"};
 inline constexpr ConfigKey kMainJar{kRuntimeSection, "Main Jar"};
+inline constexpr ConfigKey kMainModule{kRuntimeSection, "Main Module"};
 inline constexpr ConfigKey kMinimumVersion{kRuntimeSection, "Minimum Version"};
 inline constexpr ConfigKey kMaximumVersion{kRuntimeSection, "Maximum Version"};
 inline constexpr ConfigKey kPreferredVersions{kRuntimeSection, "Preferred versions"};
@@ -35,6 +36,7 @@ inline constexpr ConfigKey kClassDataArchive{kRuntimeSection, "Class Data Archiv
 inline constexpr ConfigKey kApplicationType{kApplicationSection, "Application Type"};
 inline constexpr ConfigKey kSingleInstance{kApplicationSection, "Single Instance"};
 inline constexpr ConfigKey kFailureCheck{kApplicationSection, "Failure Check"};
+inline constexpr ConfigKey kFailOnException{kApplicationSection, "Fail On Exception"};
 inline constexpr ConfigKey kOverrideWorkingDir{kApplicationSection, "Override WorkingDir"};
 inline constexpr ConfigKey kOutputFile{kApplicationSection, "Output File"};
 inline constexpr ConfigKey kErrorFile{kApplicationSection, "Error File"};

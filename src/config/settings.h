@@ -40,7 +40,9 @@ struct Settings {
   std::string vmProvider;
   std::string mainClass;
   std::string mainJar;
+  std::string mainModule;
   std::string failureCheck;
+  std::string failOnException;
   std::string overrideWorkingDir;
   std::string systemPath;
   std::string libraryPath;

@@ -137,7 +137,12 @@ int LauncherContext::run() {
     return -1;
   }
   const int exitCode = runJavaThread(*this);
-  return exitCode == 0 ? 0 : -1;
+  if (exitCode != 0) {
+    return -1;
+  }
+  // The java command ends with 1 when main ended by throwing; the launcher
+  // does so only when asked.
+  return failOnException && mainThrew ? 1 : 0;
 }
 
 }  // namespace launcher

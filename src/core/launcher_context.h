@@ -13,6 +13,7 @@
 #include "core/jvm_type.h"
 #include "instance/instance_link.h"
 #include "jvm/archive_plan.h"
+#include "jvm/java_command.h"
 #include "jvm/java_vm_access.h"
 #include "platform/shared_memory.h"
 #include "platform/thread.h"
@@ -55,6 +56,13 @@ struct LauncherContext {
   // when "Main Class" is not given (mainClass then stays empty until the
   // Java thread has read the jar's manifest).
   std::string mainJar;
+  // The module of the main class ("Main Module", or the module part of a
+  // "Main Class" written module/class as for java -m); empty for a main
+  // class on the class path. mainClass may then be empty until the Java
+  // thread has read the class the module's descriptor names.
+  std::string mainModule;
+  // What the java command's own options among the VM parameters asked for.
+  JavaCommandOptions javaCommand;
   JavaVersion minimumVersion;
   JavaVersion maximumVersion;
   std::vector<std::string> arguments;
@@ -83,6 +91,10 @@ struct LauncherContext {
   std::string errorFile;
   std::string systemPath;
   bool failureCheck = false;
+  // "Fail On Exception": an exception that escapes main ends the start
+  // with 1, as with the java command; mainThrew says that one did.
+  bool failOnException = false;
+  bool mainThrew = false;
   bool overrideWorkingDir = false;
   std::uint32_t javaThreadStackSize = 0;
   // JNI_CreateJavaVM and JNI_GetDefaultJavaVMInitArgs of the loaded library;

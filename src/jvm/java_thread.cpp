@@ -5,6 +5,7 @@
 
 #include "core/launcher_context.h"
 #include "core/messages.h"
+#include "jvm/java_command_reports.h"
 #include "jvm/java_strings.h"
 #include "jvm/java_vm.h"
 #include "jvm/main_jar.h"
@@ -79,9 +80,30 @@ void printClassPathSearched(const LauncherContext& context) {
                         platform::currentDirectory().c_str()));
 }
 
+bool callMain(LauncherContext& context, jclass mainClass);
+
 // Finds the main class and calls main; false when it could not be called.
+// A start that the java command's options end (-version) ends here, as
+// cleanly as a main that returned.
 bool callMainMethod(LauncherContext& context) {
   JNIEnv* env = context.jniEnv;
+  if (!printJavaCommandReports(context)) {
+    return true;
+  }
+  if (!context.mainModule.empty()) {
+    // Named with dots, as Class.forName takes it; kept with slashes for the
+    // launcher's other threads, whose FindClass reaches the module's classes
+    // through the system class loader that defines them.
+    std::string className = context.mainClass;
+    platform::replaceSingleBytes(className, '/', '.');
+    const jclass mainClass = findModuleMainClass(env, context.mainModule, className);
+    if (mainClass == nullptr) {
+      return false;
+    }
+    platform::replaceSingleBytes(className, '.', '/');
+    context.mainClass = className;
+    return callMain(context, mainClass);
+  }
   // Without a configured main class the main jar names it. It is kept for
   // the launcher's other threads, which reach the class only once main runs.
   if (context.mainClass.empty()) {
@@ -114,7 +136,12 @@ bool callMainMethod(LauncherContext& context) {
       return false;
     }
   }
+  return callMain(context, mainClass);
+}
 
+// Calls the main class's main; false when it could not be called.
+bool callMain(LauncherContext& context, jclass mainClass) {
+  JNIEnv* env = context.jniEnv;
   const jmethodID mainMethod = env->GetStaticMethodID(mainClass, "main", "([Ljava/lang/String;)V");
   if (mainMethod == nullptr) {
     if (env->ExceptionOccurred() == nullptr) {
@@ -135,6 +162,7 @@ bool callMainMethod(LauncherContext& context) {
 
   const jthrowable thrown = env->ExceptionOccurred();
   if (thrown != nullptr) {
+    context.mainThrew = true;
     env->ExceptionDescribe();
     if (context.failureCheck) {
       runFailureCheck(context, thrown);

@@ -37,11 +37,12 @@ bool OptionGatherer::add(const std::string& option) {
 // %NAME% in them and reads no further file that they name. The launcher's
 // own memory shares and the Java thread's stack size apply to them as to
 // every other option. The java command reads argument files of up to 2 GB;
-// no list of options comes near the launcher's limit.
+// no list of options comes near the launcher's limit. Like that command,
+// the launcher reads a pipe or a device to its end: @/dev/null is empty.
 bool OptionGatherer::addFileOptions(const std::string& path) {
   std::string content;
   platform::SystemError error;
-  if (!platform::readFile(path, content, platform::kLargestUserFile, &error)) {
+  if (!platform::readStream(path, content, platform::kLargestUserFile, &error)) {
     printError(formatText(loadMessage(MessageId::ArgumentFileUnreadable), path.c_str(),
                           error.detail.c_str()));
     return false;
@@ -70,6 +71,13 @@ bool OptionGatherer::addEnvironmentOptions() {
     return false;
   }
   for (std::string& option : options) {
+    // As with the java command, the variable may not end every start that
+    // sees it.
+    if (option == "-version" || option == "--version") {
+      printError(formatText(loadMessage(MessageId::OptionNotAllowed), option.c_str(),
+                            kEnvironmentOptions));
+      return false;
+    }
     resolveVmParameter(option, context_);
     if (!add(option)) {
       return false;

@@ -28,7 +28,8 @@ public:
   // Appends the options of JDK_JAVA_OPTIONS, with the note the java command
   // prints about them, when the variable is set and the runtime is of Java
   // 9 or later. False after MessageId::UnmatchedQuote when a quote in it is
-  // not closed, or when one of its files cannot be read.
+  // not closed, after MessageId::OptionNotAllowed when it holds -version or
+  // --version, or when one of its files cannot be read.
   bool addEnvironmentOptions();
 
 private:

@@ -54,13 +54,16 @@ void prependFixedArguments(LauncherContext& context) {
 }
 
 // The java command writes the class with dots, or the jar as it was given,
-// and the arguments each after a blank.
+// or the module as java -m was given it (module/class, or the module alone
+// when its descriptor names the class), and the arguments each after a
+// blank.
 void addProgramCommand(LauncherContext& context) {
   std::string command = context.mainClass;
-  if (command.empty()) {
+  platform::replaceSingleBytes(command, '/', '.');
+  if (!context.mainModule.empty()) {
+    command = command.empty() ? context.mainModule : context.mainModule + "/" + command;
+  } else if (command.empty()) {
     command = context.mainJar;
-  } else {
-    platform::replaceSingleBytes(command, '/', '.');
   }
   for (const std::string& argument : context.arguments) {
     command += ' ';

@@ -1,5 +1,6 @@
 #include "jvm/vm_options.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -10,6 +11,8 @@
 #include "core/trace.h"
 #include "jvm/class_data_archive.h"
 #include "jvm/class_path.h"
+#include "jvm/java_command.h"
+#include "jvm/java_vm.h"
 #include "jvm/option_forms.h"
 #include "jvm/option_sources.h"
 #include "jvm/program_command.h"
@@ -151,29 +154,32 @@ bool addClassPathAndParameters(LauncherContext& context,
                                std::optional<std::vector<std::string>>& classPathEntries) {
   const Settings& settings = context.settings;
   const std::string& configuredClassPath = settings.classPath;
-  if (configuredClassPath.empty() && context.mainJar.empty()) {
-    printError(loadMessage(MessageId::NoClassPath));
-    return true;
-  }
-  std::string classPath = configuredClassPath;
-  expandEnvironment(classPath);
-  classPath = expandClassPathWildcards(classPath);
-  // The main jar goes first. It is kept expanded for the Java thread, which
-  // reads its manifest when no main class is configured.
-  if (!context.mainJar.empty()) {
-    expandEnvironment(context.mainJar);
-    // A jar that is not there would end the start in the VM's stack trace
-    // of the failed open; the user needs only its name.
-    platform::SystemError error;
-    if (platform::probeFile(context.mainJar, error, SIZE_MAX) == platform::FileState::Missing) {
-      printError(formatText(loadMessage(MessageId::MainJarMissing), context.mainJar.c_str()));
-      return false;
+  const bool configured = !configuredClassPath.empty() || !context.mainJar.empty();
+  std::string classPath;
+  std::vector<std::string> options;
+  if (configured) {
+    classPath = configuredClassPath;
+    expandEnvironment(classPath);
+    classPath = expandClassPathWildcards(classPath);
+    // The main jar goes first. It is kept expanded for the Java thread, which
+    // reads its manifest when no main class is configured.
+    if (!context.mainJar.empty()) {
+      expandEnvironment(context.mainJar);
+      // A jar that is not there would end the start in the VM's stack trace
+      // of the failed open; the user needs only its name.
+      platform::SystemError error;
+      if (platform::probeFile(context.mainJar, error, SIZE_MAX) == platform::FileState::Missing) {
+        printError(formatText(loadMessage(MessageId::MainJarMissing), context.mainJar.c_str()));
+        return false;
+      }
+      classPath = configuredClassPath.empty()
+                      ? context.mainJar
+                      : context.mainJar + platform::kPathListSeparator + classPath;
     }
-    classPath = configuredClassPath.empty()
-                    ? context.mainJar
-                    : context.mainJar + platform::kPathListSeparator + classPath;
+    options.push_back("-Djava.class.path=" + classPath);
   }
-  std::vector<std::string> options{"-Djava.class.path=" + classPath};
+  const std::size_t firstParameter = options.size();
+  const std::uint32_t stackSizeBefore = context.javaThreadStackSize;
   OptionGatherer gatherer(context, options);
   if (!gatherer.addEnvironmentOptions()) {
     return false;
@@ -190,7 +196,28 @@ bool addClassPathAndParameters(LauncherContext& context,
       }
     }
   }
-  joinSpacedOptions(options, 1);
+  joinSpacedOptions(options, firstParameter);
+  takeJavaCommandOptions(
+      options, firstParameter, classPath, [&] { return runtimeIsJava9OrLater(context); },
+      context.javaCommand);
+  // Without any class path the start goes on as it always did: without the
+  // parameters, unless they give a class path, a module names the main
+  // class, or -version asks for nothing but the runtime's version.
+  if (!configured && !context.javaCommand.givesClassPath && context.mainModule.empty() &&
+      !context.javaCommand.endsAfterVersion) {
+    printError(loadMessage(MessageId::NoClassPath));
+    context.javaThreadStackSize = stackSizeBefore;
+    context.javaCommand = JavaCommandOptions{};
+    return true;
+  }
+  // The module of the main class becomes the root of the boot layer, as
+  // java -m makes it.
+  const std::string moduleProperty = "-Djdk.module.main=";
+  if (!context.mainModule.empty() &&
+      std::none_of(options.begin(), options.end(),
+                   [&](const std::string& option) { return option.starts_with(moduleProperty); })) {
+    options.push_back(moduleProperty + context.mainModule);
+  }
   // The class path the VM gets: of several options, the last one counts.
   const std::string prefix = "-Djava.class.path=";
   const std::string* lastClassPath = nullptr;

@@ -7,7 +7,10 @@
 //      library is loaded);
 //   2. the class path: -Djava.class.path, the main jar first;
 //   3. the parameters: JDK_JAVA_OPTIONS (Java 9 and later), then "Virtual
-//      Machine Parameters", an @file standing for its options;
+//      Machine Parameters", an @file standing for its options, with the java
+//      command's own options taken out (a class path option stays as
+//      -Djava.class.path in its place), and then -Djdk.module.main when a
+//      module holds the main class, unless 3 sets it;
 //   4. the class-data archive's options, whose name is made of 1 to 3 (5
 //      holds the program's arguments, which differ from start to start);
 //   5. the program command: -Dsun.java.command, unless 3 sets it;
@@ -39,8 +42,9 @@ void prepareEnvironment(LauncherContext& context);
 // Appends the class-path option (the main jar first, folder wildcards
 // expanded), the options of JDK_JAVA_OPTIONS and the configured VM
 // parameters with the @files they name, and reads the output and error
-// files. Without a class path and main jar it prints MessageId::NoClassPath
-// and adds nothing. False, after saying why, when options that were asked
+// files. Without a class path and main jar, and with neither a class path
+// option among the parameters nor a module of the main class, it prints
+// MessageId::NoClassPath and adds nothing. False, after saying why, when options that were asked
 // for cannot be read: the start must not go on without them.
 bool buildVmOptions(LauncherContext& context);
 

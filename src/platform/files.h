@@ -41,6 +41,15 @@ FileState probeFile(const std::string& path, SystemError& error,
 bool readFile(const std::string& path, std::string& content, std::size_t limit,
               SystemError* error = nullptr);
 
+// Reads what `path` gives to its end, as the java command reads an
+// argument file: a regular file, or anything else that opens for reading
+// (a pipe, a device such as /dev/null or NUL), held to `limit` bytes. A
+// named pipe that nobody writes to reads as empty instead of waiting for a
+// writer. False, with the reason in `error`, for a folder, for what cannot
+// be opened or read, and for more than `limit` bytes.
+bool readStream(const std::string& path, std::string& content, std::size_t limit,
+                SystemError* error);
+
 // The names of the entries of `folder` (the current folder when empty),
 // without "." and "..", in the order the system lists them; false when the
 // folder cannot be listed.

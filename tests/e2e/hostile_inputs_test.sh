@@ -291,12 +291,12 @@ check "without HOME no per-user file at the root is read" '[ $status -eq 0 ] && 
 
 # --- Argument files and the environment's options
 
-# An @file must be a regular file of sensible size: a device or a pipe would
-# never end or block the start, a folder has nothing to read.
-mkfifo "$work/options.fifo"
+# An @file is read to its end, as java reads it, but a device that never
+# ends is cut off at the size no list of options reaches, and a folder has
+# nothing to read.
 mkdir -p "$work/options.folder"
 head -c $((65 * 1024 * 1024)) /dev/zero | tr '\0' ' ' >"$work/options.huge"
-for row in "/dev/zero|Invalid argument" "$work/options.fifo|Invalid argument" \
+for row in "/dev/zero|File too large" \
   "$work/options.folder|Is a directory" "$work/options.huge|File too large"; do
   IFS='|' read -r file reason <<<"$row"
   app argfile "Virtual Machine Parameters=@$file"

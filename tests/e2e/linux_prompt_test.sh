@@ -113,6 +113,15 @@ failing stop
 on_terminal "$question" "s\\n"
 check "an uncaught exception on a terminal: S stops the application with -1" '[ $status -eq 255 ] &&
   in_order "$transcript" "main runs" "Exception in thread \"main\" java.lang.IllegalStateException: thrown by main"'
+# With the opt-in exit code, Stop still gives -1 and Ignore gives java's 1.
+failing stop_fail_on_exception
+sed -i 's/^Failure Check=Yes$/&\nFail On Exception=yes/' "$app/tool.ini"
+on_terminal "$question" "s\\n"
+check "Fail On Exception: S still stops the application with -1" '[ $status -eq 255 ]'
+failing ignore_fail_on_exception
+sed -i 's/^Failure Check=Yes$/&\nFail On Exception=yes/' "$app/tool.ini"
+on_terminal "$question" "\\n"
+check "Fail On Exception: Enter goes on, and the run ends with 1 as with java" '[ $status -eq 1 ]'
 failing ignore
 on_terminal "$question" "\\n"
 check "an uncaught exception on a terminal: Enter ignores it and the run ends with 0; the trace shows once" '[ $status -eq 0 ] &&

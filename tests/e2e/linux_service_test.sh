@@ -69,6 +69,17 @@ in_order "$events" "notify READY=1" "sent TERM" "notify STOPPING=1" "$stopped" "
   [ "$(grep -c '^stop$' <<<"$notes")" -eq 1 ] && has "$notes" "main returns"
 verdict "a SIGTERM before the VM exists is honoured once main runs"
 
+# A service whose main class lies in a module (here the probe jar as an
+# automatic module on the module path, without a class path): stop() is
+# found in that module too.
+setup module probe.Service
+sed -i 's|^Main Class=.*|Main Class=probe/probe.Service|; s|^Virtual Machine Parameters=|&-p probe.jar |; /^\[Class Path\]/,$d' \
+  "$app/tool.ini"
+play --after-line "$marker:main"
+in_order "$events" "notify READY=1" "sent TERM" "notify STOPPING=1" "$stopped" "exit 0" &&
+  lines_are "$notes" "main [own] [two words] [tool]" "stop" "main returns"
+verdict "a main class in a module: stop() is found there and called once"
+
 # A burst of signals while the VM starts: stop() is called once, not once
 # per signal, and never again after main has returned.
 setup burst probe.Service

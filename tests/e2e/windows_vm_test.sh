@@ -364,6 +364,15 @@ run
   grep -qx "Error: The argument file opts.args cannot be read: .* " <<<"$out"
 verdict "an @file that cannot be read ends the start before the VM exists"
 
+# The java command's own options: NUL as an @file is empty, a class path
+# option adds to the configured class path, and -server goes.
+start javaoptions app.Main 'Virtual Machine Parameters=@NUL -server -cp "%QV_LAUNCHER_HOME%\lib" -Dlast=1' \
+  'classes=app/Main'
+[ $status -eq 0 ] && lines_are "$(grep '^option=' <<<"$log")" "option=-Djava.class.path=app.jar" \
+  "option=-Djava.class.path=app.jar;$(win "$app")\lib" "option=-Dlast=1" "option=-Dsun.java.command=app.Main" \
+  "option=-Dsun.java.launcher=SUN_STANDARD"
+verdict "@NUL is an empty file, -cp adds to the class path and -server goes, as with java"
+
 # A main jar leads the class path and names the main class in its manifest,
 # which the VM reads.
 start mainjar '' 'Main Jar=%QV_LAUNCHER_HOME%\main.jar' $'classes=app/Main\nmain_jar_main_class= app.Main '

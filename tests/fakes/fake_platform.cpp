@@ -130,6 +130,12 @@ bool readFile(const std::string& path, std::string& content, std::size_t limit,
   return true;
 }
 
+// The fake has no pipes or devices: a stream reads as its file does.
+bool readStream(const std::string& path, std::string& content, std::size_t limit,
+                SystemError* error) {
+  return readFile(path, content, limit, error);
+}
+
 // A folder given a listing of its own lists that; any other lists the
 // class-data archive's files below it.
 bool listFolder(const std::string& folder, std::vector<std::string>& names) {

@@ -67,6 +67,49 @@ bool readRegularFile(const std::string& path, std::string& content, std::size_t 
 
 }  // namespace
 
+bool readStream(const std::string& path, std::string& content, std::size_t limit,
+                SystemError* error) {
+  // Without O_NONBLOCK, opening a named pipe would wait for a writer; once
+  // open, the reads wait for data as the java command's reads do.
+  const FileDescriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (!file.isOpen()) {
+    return fail(error, errno);
+  }
+  struct stat status {};
+  if (fstat(file.get(), &status) != 0) {
+    return fail(error, errno);
+  }
+  if (S_ISDIR(status.st_mode)) {
+    return fail(error, EISDIR);
+  }
+  if (S_ISREG(status.st_mode)) {
+    return readRegularFile(path, content, limit, true, error);
+  }
+  const int flags = fcntl(file.get(), F_GETFL);
+  if (flags < 0 || fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    return fail(error, errno);
+  }
+  content.clear();
+  char chunk[65536];
+  for (;;) {
+    const ssize_t length = read(file.get(), chunk, sizeof chunk);
+    if (length < 0 && errno == EINTR) {
+      continue;
+    }
+    if (length < 0) {
+      return fail(error, errno);
+    }
+    if (length == 0) {
+      return true;
+    }
+    // A device that never ends (/dev/zero) stops at the limit.
+    if (content.size() + static_cast<std::size_t>(length) > limit) {
+      return fail(error, EFBIG);
+    }
+    content.append(chunk, static_cast<std::size_t>(length));
+  }
+}
+
 bool readFile(const std::string& path, std::string& content, std::size_t limit,
               SystemError* error) {
   return readRegularFile(path, content, limit, true, error);

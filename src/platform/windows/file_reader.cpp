@@ -58,6 +58,40 @@ bool readRegularFile(const std::string& path, std::string& content, std::size_t 
 
 }  // namespace
 
+bool readStream(const std::string& path, std::string& content, std::size_t limit,
+                SystemError* error) {
+  const KernelHandle file(CreateFileA(path.c_str(), GENERIC_READ,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.isOpen()) {
+    return fail(error, GetLastError());
+  }
+  if (GetFileType(file.get()) == FILE_TYPE_DISK) {
+    return readRegularFile(path, content, limit, true, error);
+  }
+  // A device (NUL) or a pipe is read to its end; a pipe whose writer has
+  // gone ends with a broken pipe, which is its end.
+  content.clear();
+  char chunk[65536];
+  for (;;) {
+    DWORD read = 0;
+    if (!ReadFile(file.get(), chunk, sizeof chunk, &read, nullptr)) {
+      const DWORD code = GetLastError();
+      if (code == ERROR_BROKEN_PIPE || code == ERROR_HANDLE_EOF) {
+        return true;
+      }
+      return fail(error, code);
+    }
+    if (read == 0) {
+      return true;
+    }
+    if (content.size() + read > limit) {
+      return fail(error, ERROR_FILE_TOO_LARGE);
+    }
+    content.append(chunk, read);
+  }
+}
+
 bool readFile(const std::string& path, std::string& content, std::size_t limit,
               SystemError* error) {
   return readRegularFile(path, content, limit, true, error);

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/launcher_context.h"
@@ -146,6 +147,48 @@ TEST_F(ConfigurationTest, AMainJarStandsInForTheMainClass) {
   EXPECT_EQ(context().mainClass, "");
   EXPECT_EQ(context().mainJar, "%APP%\\app.jar");
   EXPECT_TRUE(context().failureCheck) << "the keys after Main Class are read";
+}
+
+// "Main Class" written as for java -m names the module too; names that
+// could be class path names written with slashes keep that meaning.
+TEST_F(ConfigurationTest, TheModuleFormOfTheMainClass) {
+  struct Case {
+    const char* mainClass;
+    const char* mainModule;
+    const char* wantClass;
+    const char* wantModule;
+  };
+  const Case cases[] = {
+      {"hello/hello.Main", "", "hello/Main", "hello"},
+      {"org.app/org.app.ui.Main", "", "org/app/ui/Main", "org.app"},
+      {"hello.Main", "hello", "hello/Main", "hello"},
+      {"", "hello", "", "hello"},
+      {"other/hello.Main", "hello", "hello/Main", "other"},
+      {"probe/Echo", "", "probe/Echo", ""},
+      {"com/example/Main", "", "com/example/Main", ""},
+      {"com/example/x.Main", "", "com/example/x/Main", ""},
+      {"/hello.Main", "", "/hello/Main", ""},
+  };
+  for (const Case& c : cases) {
+    startOver();
+    fake::setIni(kIni, kRuntimeSection, "Main Module", c.mainModule);
+    readWith(kRuntimeSection, "Main Class", c.mainClass);
+    EXPECT_TRUE(result) << c.mainClass;
+    EXPECT_EQ(context().mainClass, c.wantClass) << c.mainClass;
+    EXPECT_EQ(context().mainModule, c.wantModule) << c.mainClass;
+  }
+}
+
+TEST_F(ConfigurationTest, FailOnExceptionIsOffUnlessAYesInAnyCase) {
+  for (const auto& [value, on] : {std::pair<const char*, bool>{"", false},
+                                  {"yes", true},
+                                  {"YES", true},
+                                  {"no", false},
+                                  {"1", false}}) {
+    startOver();
+    readWith(kApplicationSection, "Fail On Exception", value);
+    EXPECT_EQ(context().failOnException, on) << value;
+  }
 }
 
 TEST_F(ConfigurationTest, DefaultsWithOnlyAMainClass) {

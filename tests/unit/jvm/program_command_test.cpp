@@ -50,6 +50,23 @@ TEST(ProgramCommand, WithoutFixedArgumentsMainGetsTheCommandLineAlone) {
   EXPECT_EQ(context.arguments, Texts{"a"});
 }
 
+// A module names the program as java -m names it: with the class when it
+// is configured, alone when its descriptor names the class.
+TEST(ProgramCommand, AModuleIsNamedAsForJavaDashM) {
+  fake::reset();
+  LauncherContext context;
+  context.mainModule = "hello";
+  context.mainClass = "hello/Main";
+  context.arguments = {"a"};
+  addProgramCommand(context);
+  EXPECT_EQ(context.vmOptions, Texts{"-Dsun.java.command=hello/hello.Main a"});
+
+  LauncherContext alone;
+  alone.mainModule = "hello";
+  addProgramCommand(alone);
+  EXPECT_EQ(alone.vmOptions, Texts{"-Dsun.java.command=hello"});
+}
+
 // A jar that names the main class is the command, as for java -jar.
 TEST(ProgramCommand, AMainJarIsTheCommandWhenItNamesTheClass) {
   fake::reset();

@@ -89,6 +89,42 @@ TEST_F(VmOptionsTest, WithoutAClassPathOnlyMessage209IsPrinted) {
   EXPECT_EQ(context.outputFile, "");
 }
 
+// A class path option or a module of the main class stands in for the
+// class path; without either, a missing class path is what it always was.
+TEST_F(VmOptionsTest, AClassPathOptionOrAModuleNeedsNoConfiguredClassPath) {
+  fake::setIni(kIni, kRuntimeSection, "Virtual Machine Parameters",
+               "-Xss1m -cp a.jar -showversion -Dx=1");
+  EXPECT_EQ(run(buildVmOptions), "");
+  EXPECT_EQ(context.vmOptions,
+            (std::vector<std::string>{"-Xss1m", "-Djava.class.path=a.jar", "-Dx=1"}));
+  EXPECT_TRUE(context.javaCommand.printsVersion);
+
+  SetUp();
+  context.vmOptions.clear();
+  context.mainModule = "hello";
+  fake::setIni(kIni, kRuntimeSection, "Virtual Machine Parameters", "-p mods");
+  EXPECT_EQ(run(buildVmOptions), "");
+  EXPECT_EQ(context.vmOptions,
+            (std::vector<std::string>{"--module-path=mods", "-Djdk.module.main=hello"}));
+
+  SetUp();
+  context.vmOptions.clear();
+  fake::setIni(kIni, kRuntimeSection, "Virtual Machine Parameters",
+               "-p mods -Djdk.module.main=other");
+  EXPECT_EQ(run(buildVmOptions), "");
+  EXPECT_EQ(context.vmOptions,
+            (std::vector<std::string>{"--module-path=mods", "-Djdk.module.main=other"}))
+      << "a module property of the user's own is kept";
+}
+
+TEST_F(VmOptionsTest, WithoutAnyClassPathTheJavaCommandsOptionsAskForNothing) {
+  fake::setIni(kIni, kRuntimeSection, "Virtual Machine Parameters", "-Xss1m -showversion");
+  EXPECT_EQ(run(buildVmOptions), "Error: Java Class Path was not specified in INI file. \n");
+  EXPECT_TRUE(context.vmOptions.empty());
+  EXPECT_EQ(context.javaThreadStackSize, 0u);
+  EXPECT_FALSE(context.javaCommand.printsVersion);
+}
+
 // An empty entry of a search path means the current folder, and an unset
 // variable would stay a literal %NAME%: neither may reach the program.
 TEST_F(VmOptionsTest, AnUnsetOrEmptyInheritedPathAddsNoEntry) {
@@ -270,6 +306,12 @@ TEST_F(VmOptionsTest, JdkJavaOptionsComeFirstOnRuntimesOfJava9AndLater) {
        "",
        "NOTE: Picked up JDK_JAVA_OPTIONS: -Da=\"x y\"  --add-opens 'a/b=c' @opts.args\n"},
       {answerAsJava8, "-Da=1", true, {"-Djava.class.path=app.jar", "-Dini=1"}, "", ""},
+      {answerAsJava9,
+       "-Da=1 --version",
+       false,
+       {},
+       "Error: Option --version is not allowed in environment variable JDK_JAVA_OPTIONS. \n",
+       "NOTE: Picked up JDK_JAVA_OPTIONS: -Da=1 --version\n"},
       {answerAsJava9,
        "-Da=\"x",
        false,
