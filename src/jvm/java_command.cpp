@@ -65,9 +65,13 @@ void takeJavaCommandOptions(std::vector<std::string>& options, std::size_t from,
   const std::string joinedClassPath = "--class-path=";
   for (std::size_t i = from; i < options.size(); ++i) {
     const std::string& option = options[i];
-    if (isClassPathOption(option, java9) && i + 1 < options.size()) {
-      kept.push_back(classPathOption(baseClassPath, options[++i]));
-      asked.givesClassPath = true;
+    if (isClassPathOption(option, java9)) {
+      if (i + 1 < options.size()) {
+        kept.push_back(classPathOption(baseClassPath, options[++i]));
+        asked.givesClassPath = true;
+      } else {
+        asked.classPathWithoutValue = option;
+      }
     } else if (java9 && option.starts_with(joinedClassPath)) {
       kept.push_back(classPathOption(baseClassPath, option.substr(joinedClassPath.size())));
       asked.givesClassPath = true;

@@ -30,6 +30,9 @@ struct JavaCommandOptions {
   bool endsAfterVersion = false;
   // Whether a class path option (-cp, -classpath, --class-path) was given.
   bool givesClassPath = false;
+  // A class path option that came last, without its value: the start ends
+  // with the java command's complaint, before any VM is created.
+  std::string classPathWithoutValue;
 };
 
 // Takes the java command's options out of `options` from position `from`

@@ -200,6 +200,11 @@ bool addClassPathAndParameters(LauncherContext& context,
   takeJavaCommandOptions(
       options, firstParameter, classPath, [&] { return runtimeIsJava9OrLater(context); },
       context.javaCommand);
+  if (!context.javaCommand.classPathWithoutValue.empty()) {
+    printError(formatText(loadMessage(MessageId::ClassPathOptionWithoutValue),
+                          context.javaCommand.classPathWithoutValue.c_str()));
+    return false;
+  }
   // Without any class path the start goes on as it always did: without the
   // parameters, unless they give a class path, a module names the main
   // class, or -version asks for nothing but the runtime's version.

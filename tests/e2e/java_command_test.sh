@@ -118,6 +118,17 @@ check "-version in JDK_JAVA_OPTIONS is refused, as java refuses it" '[ $status -
   [ "$err" = "$(head -1 <<<"$java_err")" ] &&
   has "$java_err" "Error: Option -version is not allowed in environment variable JDK_JAVA_OPTIONS"'
 
+# A class path option that ends the list lacks its value: java's words, no
+# VM (the launcher ends its own errors with 255, where java ends with 1).
+for option in -cp -classpath --class-path; do
+  app no_value "Main Class=probe.Echo" "Virtual Machine Parameters=-Xmx64m $option"
+  launch
+  java_run -Xmx64m "$option"
+  check "$option without its value is refused in java's words" '[ $status -eq 255 ] &&
+    [ $java_status -eq 1 ] && [ "$out" = "Error: $option requires class path specification " ] &&
+    has "$java_err" "Error: $option requires class path specification"'
+done
+
 # The configured class path stays; a class path option adds to it.
 app added "Main Class=probe.Echo" "Virtual Machine Parameters=-cp lib/*" "[Class Path]" "Class Path=probe.jar"
 launch

@@ -52,7 +52,7 @@ TEST(JavaCommandOptions, AreTakenOutAndNoted) {
        false,
        "",
        ""},
-      {{"-cp"}, true, {"-cp"}, false, false, false, "", ""},
+      {{"-cp"}, true, {}, false, false, false, "", ""},
       {{"-showversion", "-Dx"}, true, {"-Dx"}, true, false, false, "", ""},
       {{"--show-version"}, true, {}, true, true, false, "", ""},
       {{"-version"}, true, {}, true, false, true, "", ""},
@@ -108,6 +108,25 @@ TEST(JavaCommandOptions, AClassPathAloneIsExpandedAsJavaExpandsIt) {
       options, 0, "", [] { return true; }, asked);
   EXPECT_EQ(options, Texts{"-Djava.class.path=lib\\a.JAR;lib\\b.jar;x"});
   EXPECT_TRUE(asked.givesClassPath);
+}
+
+// The java command refuses a class path option that ends the list; one
+// that takes the next option as its value is whole, whatever that value.
+TEST(JavaCommandOptions, AClassPathOptionWithoutItsValueIsNamed) {
+  for (const char* option : {"-cp", "-classpath", "--class-path"}) {
+    Texts options{"-Dx", option};
+    JavaCommandOptions asked;
+    takeJavaCommandOptions(
+        options, 0, "", [] { return true; }, asked);
+    EXPECT_EQ(asked.classPathWithoutValue, option);
+    EXPECT_FALSE(asked.givesClassPath) << option;
+  }
+  Texts options{"-cp", "-version"};
+  JavaCommandOptions asked;
+  takeJavaCommandOptions(
+      options, 0, "", [] { return true; }, asked);
+  EXPECT_EQ(asked.classPathWithoutValue, "");
+  EXPECT_EQ(options, Texts{"-Djava.class.path=-version"});
 }
 
 TEST(OptionSize, ReadsSizesAsTheVmDoes) {
