@@ -174,8 +174,7 @@ bool readConfiguration(LauncherContext& context) {
   // for the mistake in a file that is right but not read, or not there.
   const std::string problem = configFileProblem(path);
   if (!problem.empty()) {
-    printError(loadMessage(MessageId::NoMainClass));
-    printError(problem);
+    printErrorWithReason(loadMessage(MessageId::NoMainClass), problem);
     return false;
   }
   readSettings(context);

@@ -80,6 +80,14 @@ void printError(const std::string& text) {
   }
 }
 
+void printErrorWithReason(const std::string& text, const std::string& reason) {
+  platform::writeText(platform::StandardStream::Output, "Error: " + text + " \n");
+  platform::writeText(platform::StandardStream::Output, "Error: " + reason + " \n");
+  if (platform::isWindowedProgram()) {
+    (void)ui::showMessage(text + "\n\n" + reason, ui::MessageKind::Error);
+  }
+}
+
 void printNote(const std::string& text) {
   const std::string line = text + "\n";
   if (platform::isWindowedProgram()) {

@@ -28,6 +28,11 @@ std::string formatText(const std::string& format, int first, int second);
 // windowed launcher also shows the text in a message box.
 void printError(const std::string& text);
 
+// An error and the line that says why, each written as printError writes
+// it; the windowed launcher shows both in one box, since a second box would
+// come only after the user has dismissed the first.
+void printErrorWithReason(const std::string& text, const std::string& reason);
+
 // Writes "<text>\n" on standard error: a remark that is no error, such as
 // the java command's note that it took options from the environment. The
 // windowed launcher writes it only where it has a standard error, as the

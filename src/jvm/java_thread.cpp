@@ -68,7 +68,7 @@ namespace {
 // class-path options, the last one counts) and the folder its relative
 // entries stand in: a program started from another folder than usual finds
 // no class, and nothing else would tell the user why.
-void printClassPathSearched(const LauncherContext& context) {
+std::string classPathSearched(const LauncherContext& context) {
   const std::string prefix = "-Djava.class.path=";
   std::string classPath;
   for (const std::string& option : context.vmOptions) {
@@ -76,8 +76,8 @@ void printClassPathSearched(const LauncherContext& context) {
       classPath = option.substr(prefix.size());
     }
   }
-  printError(formatText(loadMessage(MessageId::ClassPathSearched), classPath.c_str(),
-                        platform::currentDirectory().c_str()));
+  return formatText(loadMessage(MessageId::ClassPathSearched), classPath.c_str(),
+                    platform::currentDirectory().c_str());
 }
 
 bool callMain(LauncherContext& context, jclass mainClass);
@@ -131,8 +131,8 @@ bool callMainMethod(LauncherContext& context) {
     mainClass = env->FindClass(name.get());
     if (mainClass == nullptr) {
       env->ExceptionDescribe();
-      printError(formatText(loadMessage(MessageId::MainClassNotFound), name.get()));
-      printClassPathSearched(context);
+      printErrorWithReason(formatText(loadMessage(MessageId::MainClassNotFound), name.get()),
+                           classPathSearched(context));
       return false;
     }
   }

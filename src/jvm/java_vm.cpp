@@ -77,15 +77,17 @@ bool loadJvmLibrary(LauncherContext& context) {
   void* library = nullptr;
   platform::SystemError error;
   if (!platform::loadLibrary(context.jvmLibraryPath, library, error)) {
-    const std::string format = loadMessage(MessageId::LoadLibraryFailed);
-    printError(formatText(format, context.jvmLibraryPath.c_str(), error.code));
+    const std::string text = formatText(loadMessage(MessageId::LoadLibraryFailed),
+                                        context.jvmLibraryPath.c_str(), error.code);
     // The loader's words for a library of another processor are often
     // beside the point (glibc says "No such file or directory").
     if (platform::builtForAnotherProcessor(context.jvmLibraryPath)) {
-      printError(
-          formatText(loadMessage(MessageId::ForeignVmLibrary), context.jvmLibraryPath.c_str()));
+      printErrorWithReason(text, formatText(loadMessage(MessageId::ForeignVmLibrary),
+                                            context.jvmLibraryPath.c_str()));
     } else if (!error.detail.empty()) {
-      printError(error.detail);
+      printErrorWithReason(text, error.detail);
+    } else {
+      printError(text);
     }
     return false;
   }

@@ -59,7 +59,9 @@ boxed() {
   driver_status=$?
   local driven
   driven="$(tr -d '\r' <"$work/driven" | iconv -f CP1252 -t UTF-8)"
-  box="$(sed -n 's/^text 65535: //p' <<<"$driven")"
+  # The text runs from the step's line to the driver's next report.
+  box="$(awk '/^text 65535: /{ sub(/^text 65535: /, ""); on = 1 } /^(exit|step failed): /{ on = 0 } on' \
+    <<<"$driven")"
   status="$(sed -n 's/^exit: //p' <<<"$driven")"
   [ -n "$status" ] && status=$((status & 255))
   stdout="$(tr -d '\r' <"$work/stdout")"
@@ -75,8 +77,13 @@ console_says() {
     2>/dev/null </dev/null; echo "exit: $?")"
   said_status="$(sed -n 's/^exit: //p' <<<"$printed")"
   printed="$(sed '/^exit: /d' <<<"$printed" | tr -d '\r')"
-  # "Error: <text> " with the text's own line end, if any, before the blank.
-  said="$(sed -n '1s/^Error: //p' <<<"$printed" | sed 's/ $//')"
+  said="$(error_text <<<"$printed")"
+}
+
+# The "Error: <text> " frames a launcher printed, as one box shows them: an
+# error and the line that says why, a blank line between.
+error_text() {
+  sed -n 's/^Error: //p' | sed 's/ $//' | awk 'NR > 1 { printf "\n\n" } { printf "%s", $0 }'
 }
 
 show_details() {
@@ -124,15 +131,18 @@ for row in "${rows[@]}"; do
   boxed "$locale" "${variables[@]}" -- "${steps[@]}"
   check "$row_name: the box says what the console launcher prints, and the start ends with $code" \
     '[ -n "$said" ] && [ "$box" = "$said" ] && [ "$status" = "$code" ] && [ "$said_status" = "$code" ] &&
-    [ $driver_status -eq 0 ] && [ "$(head -1 <<<"$stdout" | sed "s/^Error: //; s/ $//")" = "$said" ]'
+    [ $driver_status -eq 0 ] && [ "$(error_text <<<"$stdout")" = "$said" ]'
 done
 # The rows' texts as the console launcher's tests know them, so that two
 # launchers that both went wrong cannot pass together.
 configure ""
 boxed C.UTF-8 -- 
-check "the box's English text is message 210" '[ "$box" = "Main class was not specified in INI file." ]'
+check "the box's English text is message 210, then the file it looked for, in one box" \
+  '[ "$(head -1 <<<"$box")" = "Main class was not specified in INI file." ] &&
+   [ "$(sed -n 2p <<<"$box")" = "" ] && grep -q "tool.ini" <<<"$(sed -n 3p <<<"$box")"'
 boxed de_DE.UTF-8 --
-check "the box's German text is message 210 in German" '[ "$box" = "Main class in der INI-Datei nicht spezifiziert." ]'
+check "the box's German text is message 210 in German" \
+  '[ "$(head -1 <<<"$box")" = "Main class in der INI-Datei nicht spezifiziert." ]'
 
 # Where the Java program's output goes.
 configure "$good"
