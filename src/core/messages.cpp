@@ -84,7 +84,12 @@ void printErrorWithReason(const std::string& text, const std::string& reason) {
   platform::writeText(platform::StandardStream::Output, "Error: " + text + " \n");
   platform::writeText(platform::StandardStream::Output, "Error: " + reason + " \n");
   if (platform::isWindowedProgram()) {
-    (void)ui::showMessage(text + "\n\n" + reason, ui::MessageKind::Error);
+    // Some texts end a console line of their own, which the box leaves out.
+    std::string shown = text;
+    while (!shown.empty() && (shown.back() == '\n' || shown.back() == ' ')) {
+      shown.pop_back();
+    }
+    (void)ui::showMessage(shown + "\n\n" + reason, ui::MessageKind::Error);
   }
 }
 

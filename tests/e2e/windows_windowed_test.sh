@@ -77,7 +77,8 @@ console_says() {
     2>/dev/null </dev/null; echo "exit: $?")"
   said_status="$(sed -n 's/^exit: //p' <<<"$printed")"
   printed="$(sed '/^exit: /d' <<<"$printed" | tr -d '\r')"
-  said="$(error_text <<<"$printed")"
+  # The console launcher reads console.ini, which its texts may name.
+  said="$(error_text <<<"$printed" | sed 's/console\.ini/tool.ini/g')"
 }
 
 # The "Error: <text> " frames a launcher printed, as one box shows them: an
