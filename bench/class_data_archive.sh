@@ -62,7 +62,7 @@ now() { date +%s%N; }
 # Waits until no background dump holds a lock in the cache.
 wait_dump() {
   local lock
-  for lock in $(find "$1" -name '*.lock' 2>/dev/null); do
+  find "$1" -name '*.lock' -print0 2>/dev/null | while IFS= read -r -d '' lock; do
     flock "$lock" true
   done
 }

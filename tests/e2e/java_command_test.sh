@@ -143,7 +143,8 @@ check "without any class path, -splash: alone still gives message 209" '[ $statu
 # --- Modular programs, as java -p mods -m starts them.
 modules="$work/modules"
 mkdir -p "$modules/plain/hello" "$modules/named"
-"$jdk/bin/javac" -d "$modules/plain/hello" $(find "$(dirname "$0")/java/modular/hello" -name '*.java') ||
+mapfile -t module_sources < <(find "$(dirname "$0")/java/modular/hello" -name '*.java')
+"$jdk/bin/javac" -d "$modules/plain/hello" "${module_sources[@]}" ||
   fail "the modular program compiles"
 "$jdk/bin/jar" --create --file "$modules/named/hello.jar" --main-class hello.Main -C "$modules/plain/hello" .
 

@@ -104,7 +104,7 @@ row_foreign_per_user_file() {
 # wait_dump CACHE: waits until no background process dumps an archive there.
 wait_dump() {
   local lock
-  for lock in $(find "$1" -name '*.lock'); do
+  find "$1" -name '*.lock' -print0 | while IFS= read -r -d '' lock; do
     timeout 120 flock "$lock" true
   done
 }
