@@ -20,6 +20,33 @@ bool fail(SystemError* error, int code) {
   return false;
 }
 
+// Appends what `file` holds up to its end. Past `limit`, a `whole` read
+// fails with EFBIG, any other keeps the first `limit` bytes; a file that
+// grows while it is read is held to the limit all the same.
+bool readToEnd(int file, std::string& content, std::size_t limit, bool whole, SystemError* error) {
+  char chunk[65536];
+  for (;;) {
+    const ssize_t length = read(file, chunk, sizeof chunk);
+    if (length < 0 && errno == EINTR) {
+      continue;
+    }
+    if (length < 0) {
+      return fail(error, errno);
+    }
+    if (length == 0) {
+      return true;
+    }
+    if (content.size() + static_cast<std::size_t>(length) > limit) {
+      if (whole) {
+        return fail(error, EFBIG);
+      }
+      content.append(chunk, limit - content.size());
+      return true;
+    }
+    content.append(chunk, static_cast<std::size_t>(length));
+  }
+}
+
 // Reads a regular file whole, or only its start when `whole` is false.
 bool readRegularFile(const std::string& path, std::string& content, std::size_t limit, bool whole,
                      SystemError* error) {
@@ -41,28 +68,7 @@ bool readRegularFile(const std::string& path, std::string& content, std::size_t 
   }
   content.clear();
   content.reserve(std::min(static_cast<std::size_t>(status.st_size), limit));
-  char chunk[65536];
-  for (;;) {
-    const ssize_t length = read(file.get(), chunk, sizeof chunk);
-    if (length < 0 && errno == EINTR) {
-      continue;
-    }
-    if (length < 0) {
-      return fail(error, errno);
-    }
-    if (length == 0) {
-      return true;
-    }
-    // A file that grows while it is read is still held to the limit.
-    if (content.size() + static_cast<std::size_t>(length) > limit) {
-      if (whole) {
-        return fail(error, EFBIG);
-      }
-      content.append(chunk, limit - content.size());
-      return true;
-    }
-    content.append(chunk, static_cast<std::size_t>(length));
-  }
+  return readToEnd(file.get(), content, limit, whole, error);
 }
 
 }  // namespace
@@ -90,24 +96,8 @@ bool readStream(const std::string& path, std::string& content, std::size_t limit
     return fail(error, errno);
   }
   content.clear();
-  char chunk[65536];
-  for (;;) {
-    const ssize_t length = read(file.get(), chunk, sizeof chunk);
-    if (length < 0 && errno == EINTR) {
-      continue;
-    }
-    if (length < 0) {
-      return fail(error, errno);
-    }
-    if (length == 0) {
-      return true;
-    }
-    // A device that never ends (/dev/zero) stops at the limit.
-    if (content.size() + static_cast<std::size_t>(length) > limit) {
-      return fail(error, EFBIG);
-    }
-    content.append(chunk, static_cast<std::size_t>(length));
-  }
+  // A device that never ends (/dev/zero) stops at the limit.
+  return readToEnd(file.get(), content, limit, true, error);
 }
 
 bool readFile(const std::string& path, std::string& content, std::size_t limit,

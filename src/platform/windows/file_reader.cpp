@@ -19,11 +19,17 @@ bool fail(SystemError* error, DWORD code) {
   return false;
 }
 
+// Others may go on reading, writing and even deleting the file meanwhile,
+// as they may while the java command reads it.
+KernelHandle openForReading(const std::string& path) {
+  return KernelHandle(CreateFileA(path.c_str(), GENERIC_READ,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
 bool readRegularFile(const std::string& path, std::string& content, std::size_t limit, bool whole,
                      SystemError* error) {
-  const KernelHandle file(CreateFileA(path.c_str(), GENERIC_READ,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  const KernelHandle file = openForReading(path);
   if (!file.isOpen()) {
     return fail(error, GetLastError());
   }
@@ -60,9 +66,7 @@ bool readRegularFile(const std::string& path, std::string& content, std::size_t 
 
 bool readStream(const std::string& path, std::string& content, std::size_t limit,
                 SystemError* error) {
-  const KernelHandle file(CreateFileA(path.c_str(), GENERIC_READ,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  const KernelHandle file = openForReading(path);
   if (!file.isOpen()) {
     return fail(error, GetLastError());
   }
