@@ -36,11 +36,11 @@ all_presets=(linux windows-x64 windows-x64-release linux-sanitize fuzz linux-rel
 presets=("${@:-${all_presets[@]}}")
 
 # What each preset builds: the i686 executables cannot run here, so only the
-# launcher is built for their image checks; its sources are the ones that
-# matter for a 32-bit build.
+# two launchers are built for their image checks; their sources are the ones
+# that matter for a 32-bit build.
 targets_of() {
   case "$1" in
-    windows-x86 | windows-x86-release) echo "--target launcher" ;;
+    windows-x86 | windows-x86-release) echo "--target launcher launcherw" ;;
     *) echo "" ;;
   esac
 }
