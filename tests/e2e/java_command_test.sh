@@ -62,6 +62,11 @@ shared_facts() {
 
 environment=()
 
+# The settings reports without the one line that follows where the heap
+# lands, which a launcher built with the address sanitizer changes: its
+# shadow memory takes the low addresses a zero-based heap would use.
+layout_free() { grep -v '^    java\.vm\.compressedOopsMode = ' <<<"$1"; }
+
 # --- The java command's own options: each row is the VM parameters, given
 # to the launcher and to java as they stand (the probe's class then follows
 # for java). Exit code, both streams and the resulting class path must be
@@ -97,7 +102,7 @@ for row in "${rows[@]}"; do
   launch a
   # shellcheck disable=SC2086 # the row is split as a shell splits a java command line
   java_run $row probe.Echo a
-  check "as java: $row" '[ $status -eq $java_status ] && [ "$err" = "$java_err" ] &&
+  check "as java: $row" '[ $status -eq $java_status ] && [ "$(layout_free "$err")" = "$(layout_free "$java_err")" ] &&
     [ "$(shared_facts "$out")" = "$(shared_facts "$java_out")" ] && [ -n "$java_out$java_err" ]'
 done
 
