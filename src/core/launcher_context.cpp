@@ -11,6 +11,7 @@
 #include "jvm/class_data_archive.h"
 #include "jvm/java_thread.h"
 #include "jvm/java_vm.h"
+#include "jvm/splash_screen.h"
 #include "jvm/vm_options.h"
 #include "platform/environment.h"
 #include "platform/paths.h"
@@ -136,6 +137,7 @@ int LauncherContext::run() {
   if (!loadJvmLibrary(*this) || !buildVmOptionList(*this)) {
     return -1;
   }
+  showSplashScreen(*this);
   const int exitCode = runJavaThread(*this);
   if (exitCode != 0) {
     return -1;

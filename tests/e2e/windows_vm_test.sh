@@ -2,13 +2,15 @@
 # Runs the Windows launcher under wine64 with the project's VM double as the
 # runtime's jvm.dll, and checks what reaches the "VM" (the double's log), what
 # the launcher prints and the exit code it ends with.
-#   windows_vm_test.sh LAUNCHER DOUBLE WITHOUT_DEFAULTS WITHOUT_ENTRIES WITH_HELPER HELPER RUNNER...
+#   windows_vm_test.sh LAUNCHER DOUBLE WITHOUT_DEFAULTS WITHOUT_ENTRIES WITH_HELPER HELPER SPLASH RUNNER...
 # DOUBLE is the full double; WITHOUT_DEFAULTS lacks JNI_GetDefaultJavaVMInitArgs,
 # WITHOUT_ENTRIES both entry points; WITH_HELPER imports HELPER (jvm_helper.dll).
+# SPLASH is the double of the runtime's splashscreen.dll.
 # RUNNER is the command that runs a Windows program here (wine64).
 set -u
 launcher="$1" double="$2" without_defaults="$3" without_entries="$4" with_helper="$5" helper="$6"
-shift 6
+splash="$7"
+shift 7
 runner=("$@")
 . "$(dirname "$0")/lib.sh"
 
@@ -395,5 +397,42 @@ for key in main_jar_manifest=none main_jar_main_class=; do
     [ "$(head -1 <<<"$out")" = "Error: The manifest of the main jar $(win "$app")\\main.jar names no Main-Class. " ]
   verdict "Main Jar without a Main-Class ($key): message 294"
 done
+
+# --- The splash screen, shown through the runtime's bin\splashscreen.dll
+# before the VM is created
+
+start splash app.Main 'Virtual Machine Parameters=-splash:splash.png' 'classes=app/Main'
+[ $status -eq 0 ] && ! grep -q '^splash' <<<"$log" && ! grep -q 'option=-splash' <<<"$log"
+verdict "-splash: in a runtime without the splash library: the start goes on without one"
+
+cp "$splash" "$home/bin/splashscreen.dll"
+touch "$app/splash.png" "$app/splash@2x.png"
+run
+[ $status -eq 0 ] && lines_are "$(grep '^splash' <<<"$log")" "splash init" \
+  "splash load file splash.png: shown" "splash names splash.png in (none)" &&
+  in_order "$log" "splash names splash.png in (none)" \
+    "JNI_CreateJavaVM version=0x10002 nOptions=3 options=set ignoreUnrecognized=0" &&
+  ! grep -q 'option=-splash' <<<"$log"
+verdict "-splash: shows the image before the VM exists, and the VM never sees the option"
+
+SPLASH_DOUBLE_SCALE=2 run
+[ $status -eq 0 ] && lines_are "$(grep '^splash' <<<"$log")" "splash init" "splash scale 2" \
+  "splash load file splash@2x.png: shown" "splash names splash.png in (none)"
+rm "$app/splash@2x.png"
+SPLASH_DOUBLE_SCALE=2 run
+[ $status -eq 0 ] && lines_are "$(grep '^splash' <<<"$log")" "splash init" "splash scale 2" \
+  "splash load file splash@2x.png: unreadable" "splash scale 1" "splash load file splash.png: shown" \
+  "splash names splash.png in (none)"
+verdict "a screen that doubles its pixels gets the @2x image, or the plain one where there is none"
+
+for params in '-splash:missing.png' '-splash:splash.png -Djava.awt.headless=true'; do
+  sed -i "s/^Virtual Machine Parameters=.*/Virtual Machine Parameters=$params/" "$app/tool.ini"
+  run
+  [ $status -eq 0 ] && [ "$out" = "main runs" ] && [ "$err" = "to System.err" ] &&
+    has "$log" "main of app/Main argc=0"
+  verdict "the start is the same without a splash ($params)"
+done
+! grep -q '^splash' <<<"$log"
+verdict "a headless program gets no splash"
 
 finish

@@ -265,6 +265,8 @@ MemoryStatus memoryStatus() {
 
 bool sameFile(const std::string& first, const std::string& second) { return first == second; }
 
+const char* const kSplashScreenLibrary = "libsplashscreen.so";
+
 bool loadLibrary(const std::string& /*path*/, void*& handle, SystemError& error) {
   if (fake::state().loadLibraryError != 0) {
     error.code = fake::state().loadLibraryError;

@@ -9,6 +9,8 @@
 
 namespace launcher::platform {
 
+const char* const kSplashScreenLibrary = "libsplashscreen.so";
+
 bool loadLibrary(const std::string& path, void*& handle, SystemError& error) {
   // The loader opens a pipe and waits for a writer that never comes, and
   // takes a folder for a missing file: only a regular file is handed to it.

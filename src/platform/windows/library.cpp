@@ -6,6 +6,8 @@
 
 namespace launcher::platform {
 
+const char* const kSplashScreenLibrary = "splashscreen.dll";
+
 bool loadLibrary(const std::string& path, void*& handle, SystemError& error) {
   // Take the current directory out of the DLL search before the runtime and
   // its dependencies are loaded: a jvm.dll dependency planted beside a

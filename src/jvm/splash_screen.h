@@ -1,0 +1,18 @@
+// The splash screen the java command shows while the VM starts: the image
+// of a -splash: option, or the one the main jar's manifest names, shown
+// through the runtime's own splash-screen library in the launcher's
+// process, so that the program's java.awt.SplashScreen finds it and its
+// first window closes it.
+#pragma once
+
+namespace launcher {
+
+struct LauncherContext;
+
+// Shows the splash screen this start asks for, once the VM library is
+// loaded and before the VM is created. Nothing here stops a start: an
+// image that cannot be read, a runtime without the library or a start
+// without a desktop only leave a line in the decision trace.
+void showSplashScreen(const LauncherContext& context);
+
+}  // namespace launcher
