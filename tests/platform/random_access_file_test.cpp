@@ -1,12 +1,14 @@
 // Reads of parts of a file, against the real layer: Linux natively, the
-// Windows functions under wine64.
+// Windows functions under wine64; and a jar's entry read through them.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "jvm/jar_file.h"
 #include "platform/file_reader.h"
+#include "unit/jvm/jar_fixtures.h"
 
 namespace launcher::platform {
 namespace {
@@ -74,6 +76,17 @@ TEST_F(RandomAccessFileTest, OpensOnlyRegularFiles) {
   EXPECT_FALSE(file.open(folder.string(), &error));
   EXPECT_NE(error.code, 0);
   EXPECT_FALSE(file.isOpen());
+}
+
+TEST_F(RandomAccessFileTest, AJarEntryIsReadFromTheFile) {
+  const std::string jar =
+      write("app.jar", "#!/bin/sh\n" + fixtures::fromHex(fixtures::kInfoZipHex));
+  std::string manifest;
+  std::string image;
+  ASSERT_TRUE(readJarEntry(jar, "META-INF/MANIFEST.MF", manifest, 4096));
+  ASSERT_TRUE(manifestMainAttribute(manifest, "SplashScreen-Image", image));
+  EXPECT_EQ(image, "splash.txt");
+  EXPECT_FALSE(readJarEntry(folder.string(), "META-INF/MANIFEST.MF", manifest, 4096));
 }
 
 }  // namespace
