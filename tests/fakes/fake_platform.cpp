@@ -9,6 +9,7 @@
 #include "platform/code_page.h"
 #include "platform/console.h"
 #include "platform/environment.h"
+#include "platform/file_reader.h"
 #include "platform/files.h"
 #include "platform/library.h"
 #include "platform/memory.h"
@@ -134,6 +135,42 @@ bool readFile(const std::string& path, std::string& content, std::size_t limit,
 bool readStream(const std::string& path, std::string& content, std::size_t limit,
                 SystemError* error) {
   return readFile(path, content, limit, error);
+}
+
+// A file opened for reads in parts is one of readFile's: the handle points
+// at its content, which stays where it is while the map keeps the file.
+bool RandomAccessFile::open(const std::string& path, SystemError* error) {
+  close();
+  const auto found = fake::state().fileContents.find(path);
+  if (found == fake::state().fileContents.end()) {
+    if (error != nullptr) {
+      *error = SystemError{2, "error 2"};
+    }
+    return false;
+  }
+  handle_ = reinterpret_cast<std::uintptr_t>(&found->second);
+  size_ = found->second.size();
+  open_ = true;
+  return true;
+}
+
+bool RandomAccessFile::read(std::uint64_t offset, std::size_t count, std::string& content,
+                            SystemError* error) const {
+  const auto* file = reinterpret_cast<const std::string*>(handle_);
+  if (!open_ || offset > file->size() || count > file->size() - offset) {
+    if (error != nullptr) {
+      *error = SystemError{87, "error 87"};
+    }
+    return false;
+  }
+  content = file->substr(static_cast<std::size_t>(offset), count);
+  return true;
+}
+
+void RandomAccessFile::close() {
+  open_ = false;
+  handle_ = 0;
+  size_ = 0;
 }
 
 // A folder given a listing of its own lists that; any other lists the

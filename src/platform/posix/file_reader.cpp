@@ -109,6 +109,62 @@ bool readFileStart(const std::string& path, std::string& content, std::size_t co
   return readRegularFile(path, content, count, false, nullptr);
 }
 
+bool RandomAccessFile::open(const std::string& path, SystemError* error) {
+  close();
+  // As for whole files, O_NONBLOCK keeps a named pipe from holding the
+  // launcher until a writer comes; the check that follows refuses it.
+  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (!file.isOpen()) {
+    return fail(error, errno);
+  }
+  struct stat status {};
+  if (fstat(file.get(), &status) != 0) {
+    return fail(error, errno);
+  }
+  if (!S_ISREG(status.st_mode)) {
+    return fail(error, S_ISDIR(status.st_mode) ? EISDIR : EINVAL);
+  }
+  handle_ = static_cast<std::uintptr_t>(file.release());
+  size_ = static_cast<std::uint64_t>(status.st_size);
+  open_ = true;
+  return true;
+}
+
+bool RandomAccessFile::read(std::uint64_t offset, std::size_t count, std::string& content,
+                            SystemError* error) const {
+  if (!open_ || offset > size_ || count > size_ - offset) {
+    return fail(error, EINVAL);
+  }
+  content.assign(count, '\0');
+  std::size_t done = 0;
+  while (done < count) {
+    // pread leaves the descriptor's own position alone, so reads of one
+    // file need no order among them.
+    const ssize_t length = pread(static_cast<int>(handle_), content.data() + done, count - done,
+                                 static_cast<off_t>(offset + done));
+    if (length < 0 && errno == EINTR) {
+      continue;
+    }
+    if (length < 0) {
+      return fail(error, errno);
+    }
+    if (length == 0) {
+      return fail(error, EIO);
+    }
+    done += static_cast<std::size_t>(length);
+  }
+  return true;
+}
+
+void RandomAccessFile::close() {
+  if (open_) {
+    ::close(static_cast<int>(handle_));
+  }
+  open_ = false;
+  handle_ = 0;
+  size_ = 0;
+}
+
 bool writeFile(const std::string& path, const std::string& content, SystemError* error) {
   // A file its owner made read-only stays as it is, as it would if it were
   // written in place; the rename alone would not ask.

@@ -105,6 +105,67 @@ bool readFileStart(const std::string& path, std::string& content, std::size_t co
   return readRegularFile(path, content, count, false, nullptr);
 }
 
+bool RandomAccessFile::open(const std::string& path, SystemError* error) {
+  close();
+  // The wide call takes paths beyond MAX_PATH. Others may go on reading the
+  // file and may delete it, but not write it while the launcher reads
+  // parts that must fit together.
+  KernelHandle file(CreateFileW(toWide(path).c_str(), GENERIC_READ,
+                                FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.isOpen()) {
+    return fail(error, GetLastError());
+  }
+  if (GetFileType(file.get()) != FILE_TYPE_DISK) {
+    return fail(error, ERROR_INVALID_FUNCTION);
+  }
+  LARGE_INTEGER size{};
+  if (!GetFileSizeEx(file.get(), &size)) {
+    return fail(error, GetLastError());
+  }
+  handle_ = reinterpret_cast<std::uintptr_t>(file.release());
+  size_ = static_cast<std::uint64_t>(size.QuadPart);
+  open_ = true;
+  return true;
+}
+
+bool RandomAccessFile::read(std::uint64_t offset, std::size_t count, std::string& content,
+                            SystemError* error) const {
+  if (!open_ || offset > size_ || count > size_ - offset) {
+    return fail(error, ERROR_INVALID_PARAMETER);
+  }
+  content.assign(count, '\0');
+  std::size_t done = 0;
+  while (done < count) {
+    // The offset travels with each read, so no read depends on where the
+    // one before left the file pointer.
+    const std::uint64_t at = offset + done;
+    OVERLAPPED position{};
+    position.Offset = static_cast<DWORD>(at & 0xFFFFFFFFu);
+    position.OffsetHigh = static_cast<DWORD>(at >> 32);
+    const auto wanted = static_cast<DWORD>(std::min<std::size_t>(count - done, 1u << 20));
+    DWORD length = 0;
+    if (!ReadFile(reinterpret_cast<HANDLE>(handle_), content.data() + done, wanted, &length,
+                  &position)) {
+      return fail(error, GetLastError());
+    }
+    if (length == 0) {
+      return fail(error, ERROR_HANDLE_EOF);
+    }
+    done += length;
+  }
+  return true;
+}
+
+void RandomAccessFile::close() {
+  if (open_) {
+    CloseHandle(reinterpret_cast<HANDLE>(handle_));
+  }
+  open_ = false;
+  handle_ = 0;
+  size_ = 0;
+}
+
 // The new file inherits the folder's access rules, which in the user's
 // profile keep other users out.
 bool writeFile(const std::string& path, const std::string& content, SystemError* error) {
