@@ -8,6 +8,8 @@
 
 #include "core/launcher_context.h"
 #include "core/trace.h"
+#include "jvm/jar_file.h"
+#include "platform/files.h"
 #include "platform/library.h"
 #include "platform/paths.h"
 #include "platform/text.h"
@@ -133,28 +135,66 @@ bool showImageFile(const SplashLibrary& splash, const std::string& image) {
   return splash.loadFile(image.c_str()) != 0;
 }
 
+// Shows an entry of the main jar, the one for the screen's scale where the
+// jar holds one.
+bool showJarImage(const SplashLibrary& splash, const std::string& jar, const std::string& image) {
+  float scale = 1;
+  const std::string scaled = scaledImageName(splash, jar, image, scale);
+  std::string picture;
+  if (scaled.empty() || !readJarEntry(jar, scaled, picture, platform::kLargestUserFile)) {
+    scale = 1;
+    if (!readJarEntry(jar, image, picture, platform::kLargestUserFile)) {
+      return false;
+    }
+  }
+  splash.init();
+  if (splash.setScaleFactor != nullptr) {
+    splash.setScaleFactor(scale);
+  }
+  return splash.loadMemory(picture.data(), static_cast<int>(picture.size())) != 0;
+}
+
+// The image the main jar's manifest names in SplashScreen-Image, as the
+// java command reads it for -jar; false when there is none.
+bool manifestImage(const LauncherContext& context, std::string& image) {
+  std::string manifest;
+  return !context.mainJar.empty() &&
+         readJarEntry(context.mainJar, "META-INF/MANIFEST.MF", manifest,
+                      platform::kLargestUserFile) &&
+         manifestMainAttribute(manifest, "SplashScreen-Image", image) && !image.empty();
+}
+
 }  // namespace
 
 void showSplashScreen(const LauncherContext& context) {
   // A service has no desktop to show it on.
-  if (context.serviceMode || context.javaCommand.splashImage.empty()) {
+  if (context.serviceMode) {
     return;
   }
-  const std::string& image = context.javaCommand.splashImage;
+  // A -splash: option wins over the manifest.
+  std::string image = context.javaCommand.splashImage;
+  std::string jar;
+  if (image.empty()) {
+    if (headless(context) || !manifestImage(context, image)) {
+      return;
+    }
+    jar = context.mainJar;
+  }
+  const std::string where = jar.empty() ? image : image + " in " + jar;
   if (headless(context)) {
     trace(context.traceDecisions,
-          [&] { return "splash screen: " + image + " not shown, the program is headless"; });
+          [&] { return "splash screen: " + where + " not shown, the program is headless"; });
     return;
   }
   SplashLibrary splash;
   if (!loadSplashLibrary(context, splash)) {
     return;
   }
-  const bool shown = showImageFile(splash, image);
+  const bool shown = jar.empty() ? showImageFile(splash, image) : showJarImage(splash, jar, image);
   // The program's SplashScreen reports the image by these names.
-  splash.setFileJarName(image.c_str(), nullptr);
+  splash.setFileJarName(image.c_str(), jar.empty() ? nullptr : jar.c_str());
   trace(context.traceDecisions, [&] {
-    return "splash screen: " + image + (shown ? " shown" : " cannot be shown, skipped");
+    return "splash screen: " + where + (shown ? " shown" : " cannot be shown, skipped");
   });
 }
 

@@ -37,6 +37,9 @@ with zipfile.ZipFile(folder + "/splash.jar", "w", zipfile.ZIP_DEFLATED) as jar:
     jar.writestr("META-INF/MANIFEST.MF", "Manifest-Version: 1.0\r\nMain-Class: probe.Splash\r\n"
                  "Class-Path: probe.jar\r\nSplashScreen-Image: images/bl\r\n ue.png\r\n\r\n")
     jar.writestr("images/blue.png", png(120, 80, (0, 0, 255, 255)))
+with zipfile.ZipFile(folder + "/unshown.jar", "w", zipfile.ZIP_DEFLATED) as jar:
+    jar.writestr("META-INF/MANIFEST.MF", "Manifest-Version: 1.0\r\nMain-Class: probe.Splash\r\n"
+                 "Class-Path: probe.jar\r\nSplashScreen-Image: images/none.png\r\n\r\n")
 PYTHON
 
 # configure INI_LINES...: the launcher's INI names the JDK and holds these.
@@ -102,5 +105,23 @@ for row in "-splash:missing.png|no splash|missing.png cannot be shown, skipped" 
   same_as_java "$expected" && has "$err" "splash screen: $trace_line"
   verdict "no splash, and the start goes on: $options"
 done
+
+# The main jar's manifest names the image, read from the jar before the VM
+# exists; a -splash: option wins over it.
+configure 'Main Jar=splash.jar'
+compare -jar splash.jar --
+same_as_java "splash jar:file:$app/splash.jar!/images/blue.png 120x80" &&
+  has "$out" "colour 0,0,255" && has "$out" "after the first window: closed"
+verdict "the main jar's SplashScreen-Image"
+
+configure 'Main Jar=unshown.jar'
+compare -jar unshown.jar --
+same_as_java "no splash" && has "$err" "splash screen: images/none.png in unshown.jar cannot be shown, skipped"
+verdict "an image the main jar lacks: no splash, and the start goes on"
+
+configure 'Main Jar=splash.jar' 'Virtual Machine Parameters=-splash:red.png'
+compare -splash:red.png -jar splash.jar --
+same_as_java "splash file:$app/red.png 200x100" && [ "$out" = "$shown_red" ]
+verdict "-splash: wins over the manifest"
 
 finish

@@ -418,12 +418,13 @@ verdict "-splash: shows the image before the VM exists, and the VM never sees th
 SPLASH_DOUBLE_SCALE=2 run
 [ $status -eq 0 ] && lines_are "$(grep '^splash' <<<"$log")" "splash init" "splash scale 2" \
   "splash load file splash@2x.png: shown" "splash names splash.png in (none)"
+verdict "a screen that doubles its pixels gets the @2x image"
 rm "$app/splash@2x.png"
 SPLASH_DOUBLE_SCALE=2 run
 [ $status -eq 0 ] && lines_are "$(grep '^splash' <<<"$log")" "splash init" "splash scale 2" \
   "splash load file splash@2x.png: unreadable" "splash scale 1" "splash load file splash.png: shown" \
   "splash names splash.png in (none)"
-verdict "a screen that doubles its pixels gets the @2x image, or the plain one where there is none"
+verdict "a screen that doubles its pixels gets the plain image where there is no @2x one"
 
 for params in '-splash:missing.png' '-splash:splash.png -Djava.awt.headless=true'; do
   sed -i "s/^Virtual Machine Parameters=.*/Virtual Machine Parameters=$params/" "$app/tool.ini"
@@ -434,5 +435,22 @@ for params in '-splash:missing.png' '-splash:splash.png -Djava.awt.headless=true
 done
 ! grep -q '^splash' <<<"$log"
 verdict "a headless program gets no splash"
+
+# The main jar's manifest names the image, which the launcher reads from
+# the jar itself: no VM exists yet to read it.
+start splashjar '' 'Main Jar=%QV_LAUNCHER_HOME%\main.jar' $'classes=app/Main\nmain_jar_main_class=app.Main'
+cp "$splash" "$home/bin/splashscreen.dll"
+python3 - "$app/main.jar" <<'PYTHON'
+import sys, zipfile
+with zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_DEFLATED) as jar:
+    jar.writestr("META-INF/MANIFEST.MF", "Manifest-Version: 1.0\r\nMain-Class: app.Main\r\n"
+                 "SplashScreen-Image: images/splash.png\r\n\r\n")
+    jar.writestr("images/splash.png", b"picture " * 500)
+PYTHON
+run
+[ $status -eq 0 ] && lines_are "$(grep '^splash' <<<"$log")" "splash init" "splash scale 1" \
+  "splash load memory 4000 bytes" "splash names images/splash.png in $(win "$app")\main.jar" &&
+  has "$log" "main of app/Main argc=0"
+verdict "the main jar's SplashScreen-Image, read from the jar"
 
 finish
