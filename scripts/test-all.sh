@@ -2,7 +2,8 @@
 # Sets everything up and runs every test on every target: Linux (plain and
 # with sanitizers), Windows x86_64 under wine64, and the Windows i686 image,
 # then the start-to-end tests and image checks on the executables to ship, a
-# few seconds of each fuzz target, and clang-format and clang-tidy.
+# few seconds of each fuzz target (built with the sanitizer preset, which
+# compiles with clang for them), and clang-format and clang-tidy.
 #
 # The presets are built one after another, each with every core, and the
 # tests of a built preset run in the background while the next one builds:
@@ -31,7 +32,7 @@ export LAUNCHER_WINE_TEMPLATE="$root/build/wine-template"
 
 # The Windows presets' tests take longest, so they are built early and the
 # others build while wine runs them.
-all_presets=(linux windows-x64 windows-x64-release linux-sanitize fuzz linux-release
+all_presets=(linux windows-x64 windows-x64-release linux-sanitize linux-release
   windows-x86 windows-x86-release)
 presets=("${@:-${all_presets[@]}}")
 
