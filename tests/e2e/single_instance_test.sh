@@ -191,14 +191,15 @@ calls_before=$(secondary_lines | wc -l)
 load_start=$(date +%s%N)
 pids=()
 for n in $(seq 1 100); do
-  launch "$n" >/dev/null 2>&1 &
+  launch "$n" >"$dir/load.$n" 2>&1 &
   pids+=($!)
 done
 wrong=()
 for n in $(seq 1 100); do
   wait "${pids[$((n - 1))]}"
   code=$?
-  [ "$code" -eq "$n" ] || wrong+=("start $n ended with $code")
+  [ "$code" -eq "$n" ] ||
+    wrong+=("start $n ended with $code, saying: $(tr -d '\r' <"$dir/load.$n" | head -c 1000)")
 done
 load_ms=$((($(date +%s%N) - load_start) / 1000000))
 [ ${#wrong[@]} -eq 0 ] && [ "$(secondary_lines | wc -l)" -eq $((calls_before + 100)) ] && kill -0 "$first" 2>/dev/null
