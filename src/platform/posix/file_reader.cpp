@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 
 #include "platform/posix/owners.h"
 #include "platform/posix/system_error_text.h"
@@ -47,12 +49,12 @@ bool readToEnd(int file, std::string& content, std::size_t limit, bool whole, Sy
   }
 }
 
-// Reads a regular file whole, or only its start when `whole` is false.
-bool readRegularFile(const std::string& path, std::string& content, std::size_t limit, bool whole,
+// Opens `path` for reading when it is a regular file, and tells its size.
+// Opening a pipe without O_NONBLOCK waits for a writer; the check that
+// follows refuses it before anything is read.
+bool openRegularFile(const std::string& path, FileDescriptor& file, std::uint64_t& size,
                      SystemError* error) {
-  // Opening a pipe without O_NONBLOCK waits for a writer; the check that
-  // follows refuses it before anything is read.
-  const FileDescriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  file = FileDescriptor(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   if (!file.isOpen()) {
     return fail(error, errno);
   }
@@ -63,11 +65,23 @@ bool readRegularFile(const std::string& path, std::string& content, std::size_t 
   if (!S_ISREG(status.st_mode)) {
     return fail(error, S_ISDIR(status.st_mode) ? EISDIR : EINVAL);
   }
-  if (whole && static_cast<std::size_t>(status.st_size) > limit) {
+  size = static_cast<std::uint64_t>(status.st_size);
+  return true;
+}
+
+// Reads a regular file whole, or only its start when `whole` is false.
+bool readRegularFile(const std::string& path, std::string& content, std::size_t limit, bool whole,
+                     SystemError* error) {
+  FileDescriptor file;
+  std::uint64_t size = 0;
+  if (!openRegularFile(path, file, size, error)) {
+    return false;
+  }
+  if (whole && size > limit) {
     return fail(error, EFBIG);
   }
   content.clear();
-  content.reserve(std::min(static_cast<std::size_t>(status.st_size), limit));
+  content.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(size, limit)));
   return readToEnd(file.get(), content, limit, whole, error);
 }
 
@@ -111,21 +125,11 @@ bool readFileStart(const std::string& path, std::string& content, std::size_t co
 
 bool RandomAccessFile::open(const std::string& path, SystemError* error) {
   close();
-  // As for whole files, O_NONBLOCK keeps a named pipe from holding the
-  // launcher until a writer comes; the check that follows refuses it.
-  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-  if (!file.isOpen()) {
-    return fail(error, errno);
-  }
-  struct stat status {};
-  if (fstat(file.get(), &status) != 0) {
-    return fail(error, errno);
-  }
-  if (!S_ISREG(status.st_mode)) {
-    return fail(error, S_ISDIR(status.st_mode) ? EISDIR : EINVAL);
+  FileDescriptor file;
+  if (!openRegularFile(path, file, size_, error)) {
+    return false;
   }
   handle_ = static_cast<std::uintptr_t>(file.release());
-  size_ = static_cast<std::uint64_t>(status.st_size);
   open_ = true;
   return true;
 }

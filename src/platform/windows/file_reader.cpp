@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/windows/owners.h"
 #include "platform/windows/wide_text.h"
@@ -27,25 +28,34 @@ KernelHandle openForReading(const std::string& path) {
                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
-bool readRegularFile(const std::string& path, std::string& content, std::size_t limit, bool whole,
-                     SystemError* error) {
-  const KernelHandle file = openForReading(path);
+// The size of the file `file` opened, or false when it is none (a pipe or
+// a console opened by name is no file to read) or it was not opened.
+bool diskFileSize(const KernelHandle& file, std::uint64_t& size, SystemError* error) {
   if (!file.isOpen()) {
     return fail(error, GetLastError());
   }
-  // A pipe or a console opened by name is no file to read.
   if (GetFileType(file.get()) != FILE_TYPE_DISK) {
     return fail(error, ERROR_INVALID_FUNCTION);
   }
-  LARGE_INTEGER size{};
-  if (!GetFileSizeEx(file.get(), &size)) {
+  LARGE_INTEGER bytes{};
+  if (!GetFileSizeEx(file.get(), &bytes)) {
     return fail(error, GetLastError());
   }
-  const auto bytes = static_cast<unsigned long long>(size.QuadPart);
+  size = static_cast<std::uint64_t>(bytes.QuadPart);
+  return true;
+}
+
+bool readRegularFile(const std::string& path, std::string& content, std::size_t limit, bool whole,
+                     SystemError* error) {
+  const KernelHandle file = openForReading(path);
+  std::uint64_t bytes = 0;
+  if (!diskFileSize(file, bytes, error)) {
+    return false;
+  }
   if (whole && bytes > limit) {
     return fail(error, ERROR_FILE_TOO_LARGE);
   }
-  content.assign(static_cast<std::size_t>(std::min<unsigned long long>(bytes, limit)), '\0');
+  content.assign(static_cast<std::size_t>(std::min<std::uint64_t>(bytes, limit)), '\0');
   std::size_t done = 0;
   while (done < content.size()) {
     const auto wanted = static_cast<DWORD>(std::min<std::size_t>(content.size() - done, 1u << 20));
@@ -113,18 +123,10 @@ bool RandomAccessFile::open(const std::string& path, SystemError* error) {
   KernelHandle file(CreateFileW(toWide(path).c_str(), GENERIC_READ,
                                 FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file.isOpen()) {
-    return fail(error, GetLastError());
-  }
-  if (GetFileType(file.get()) != FILE_TYPE_DISK) {
-    return fail(error, ERROR_INVALID_FUNCTION);
-  }
-  LARGE_INTEGER size{};
-  if (!GetFileSizeEx(file.get(), &size)) {
-    return fail(error, GetLastError());
+  if (!diskFileSize(file, size_, error)) {
+    return false;
   }
   handle_ = reinterpret_cast<std::uintptr_t>(file.release());
-  size_ = static_cast<std::uint64_t>(size.QuadPart);
   open_ = true;
   return true;
 }
