@@ -174,14 +174,16 @@ void showSplashScreen(const LauncherContext& context) {
   // A -splash: option wins over the manifest.
   std::string image = context.javaCommand.splashImage;
   std::string jar;
+  const bool isHeadless = headless(context);
   if (image.empty()) {
-    if (headless(context) || !manifestImage(context, image)) {
+    // A headless program's jar is not even opened for its image.
+    if (isHeadless || !manifestImage(context, image)) {
       return;
     }
     jar = context.mainJar;
   }
   const std::string where = jar.empty() ? image : image + " in " + jar;
-  if (headless(context)) {
+  if (isHeadless) {
     trace(context.traceDecisions,
           [&] { return "splash screen: " + where + " not shown, the program is headless"; });
     return;
