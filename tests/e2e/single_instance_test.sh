@@ -205,6 +205,15 @@ load_ms=$((($(date +%s%N) - load_start) / 1000000))
 [ ${#wrong[@]} -eq 0 ] && [ "$(secondary_lines | wc -l)" -eq $((calls_before + 100)) ] && kill -0 "$first" 2>/dev/null
 verdict "100 second starts at once: each ends with its own answer, none lost, the first instance runs on ($load_ms ms)"
 [ ${#wrong[@]} -eq 0 ] || printf '  %s\n' "${wrong[@]:0:10}"
+# Which answers secondaryMain gave twice and which it never gave tell a
+# reply that reached the wrong start from an argument area read wrongly.
+if [ ${#wrong[@]} -ne 0 ]; then
+  echo "  secondaryMain calls: $(($(secondary_lines | wc -l) - calls_before)) of 100"
+  secondary_lines | sort | uniq -d | sed 's/^/  twice: /' | head
+  for n in $(seq 1 100); do
+    grep -qxF "secondary argc=1 [$n]" "$dir/log" || echo "  never: [$n]"
+  done | head
+fi
 stop_first 7
 if [ "$home" = linux ]; then
   check "a first instance that ends through System.exit removes its block" '[ ! -e "/dev/shm/$name" ]'
