@@ -139,6 +139,12 @@ void runServiceMain(ServiceState& state, const std::vector<std::string>& startAr
   });
 }
 
+void noteVmCreated(const LauncherContext& context) {
+  if (context.serviceMode && serviceState != nullptr) {
+    service_control::vmCreated(*serviceState);
+  }
+}
+
 void handleServiceControl(ServiceState& state, std::uint32_t control) {
   if (control == service::kControlStop || control == service::kControlShutdown) {
     // The Windows manager sends a stopping service no further stop, but a

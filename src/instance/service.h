@@ -65,6 +65,10 @@ bool refuseMissingRuntimeInService(LauncherContext& context);
 // when the run failed).
 void runServiceMain(ServiceState& state, const std::vector<std::string>& startArguments);
 
+// Tells the connection to the service manager that the VM exists, before
+// main runs; nothing outside service mode.
+void noteVmCreated(const LauncherContext& context);
+
 // The control handler: a stop or shutdown reports a pending stop and starts
 // a stop thread; any other control reports the status again.
 void handleServiceControl(ServiceState& state, std::uint32_t control);

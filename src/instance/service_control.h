@@ -18,6 +18,12 @@ namespace service_control {
 // when the process was not started by a service manager.
 void runDispatcher(ServiceState& state);
 
+// Called on the Java thread once the VM exists, before main runs. On Linux
+// the stop signals are kept from the VM while it is created, so that they
+// stay the dispatcher's; here they get their usual disposition back, which
+// the program's own child processes inherit. Nothing to do on Windows.
+void vmCreated(ServiceState& state);
+
 // Registers the control handler and sets `statusHandle`; false when the
 // service manager refuses, and then no status may be reported.
 bool registerControlHandler(ServiceState& state);

@@ -5,6 +5,7 @@
 
 #include "core/launcher_context.h"
 #include "core/messages.h"
+#include "instance/service.h"
 #include "jvm/java_command_reports.h"
 #include "jvm/java_strings.h"
 #include "jvm/java_vm.h"
@@ -59,6 +60,7 @@ int javaThreadMain(void* argument) {
   if (context == nullptr || !createJavaVm(*context)) {
     return 1;
   }
+  noteVmCreated(*context);
   return invokeMainClass(*context) ? 0 : 1;
 }
 

@@ -87,6 +87,14 @@ play --count 5
 [ "$(grep -c '^stop$' <<<"$notes")" -eq 1 ] && has "$notes" "main returns" && has "$events" "exit 0"
 verdict "a burst of SIGTERM calls stop() once"
 
+# Signals that keep coming while the VM is created and starts main: the VM
+# takes none of them for its own shutdown, however it interleaves with the
+# launcher's dispatcher, so main runs and stop() is called once.
+setup stream probe.Service
+play --count 400 --interval 0.002
+[ "$(grep -c '^stop$' <<<"$notes")" -eq 1 ] && has "$notes" "main returns" && has "$events" "exit 0"
+verdict "a stream of SIGTERM while the VM starts never reaches the VM's own handler"
+
 # A notification socket the launcher cannot use: it says why and ends with
 # -1 before any Java runs, instead of running a service nobody hears of.
 mkdir -p "$work/sockets"
@@ -131,6 +139,16 @@ in_order "$events" "sent TERM" "notify STOPPING=1" "$stopped" "exit 0" &&
   lines_are "$notes" "main" "main returns" &&
   grep -q 'NoSuchMethodError: .*stop()V' <<<"$err"
 verdict "without stop() the service stops only when main returns by itself"
+
+# Once main has returned the service has stopped, and a signal ends the
+# threads that keep the process alive as java would end them: the shutdown
+# hooks run and the exit code is 143. The child that main started got the
+# usual disposition of SIGTERM, not the one the VM was created under.
+setup lingers probe.ServiceLingers
+play --after-line "$marker:lingering"
+in_order "$events" "$stopped" "sent TERM" "exit 143" &&
+  lines_are "$notes" "child exit 143" "main returns" "lingering" "hook ran"
+verdict "after main has returned SIGTERM runs the shutdown hooks and ends with 143"
 
 # --- Without a service manager, and without a runtime
 

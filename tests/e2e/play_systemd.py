@@ -6,7 +6,7 @@
 The command gets INVOCATION_ID and, unless --no-notify, NOTIFY_SOCKET naming a
 datagram socket this script reads (or the --notify-address given); with
 --no-service-manager it gets neither, as a program started from a shell. A
-signal (--signal, default TERM; --count of them) goes to the command once
+signal (--signal, default TERM; --count of them, --interval seconds apart) goes to the command once
 READY=1 has arrived, or, with --after-line FILE:TEXT, once FILE holds a line
 starting with TEXT (the program's main has run). Prints one line per event,
 in the order they happen:
@@ -33,6 +33,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--signal", default="TERM")
     parser.add_argument("--count", type=int, default=1, help="signals to send")
+    parser.add_argument("--interval", type=float, default=0.02, help="seconds between them")
     parser.add_argument("--after-line", help="FILE:TEXT to wait for instead of READY=1")
     parser.add_argument("--no-notify", action="store_true")
     parser.add_argument("--notify-address", help="NOTIFY_SOCKET to give in place of this script's")
@@ -80,7 +81,7 @@ def main():
             # pause lets each of a burst be taken on its own.
             for index in range(options.count):
                 if index > 0:
-                    time.sleep(0.02)
+                    time.sleep(options.interval)
                 os.kill(process.pid, number)
             sent_at = time.monotonic()
             deadline = sent_at + options.timeout

@@ -17,6 +17,8 @@ namespace service_control {
 
 void runDispatcher(ServiceState& /*state*/) { fake::serviceManager().dispatcherRan = true; }
 
+void vmCreated(ServiceState& /*state*/) {}
+
 bool registerControlHandler(ServiceState& state) {
   if (fake::serviceManager().refuseHandler) {
     return false;

@@ -6,6 +6,7 @@
 // each with a STATUS= line for `systemctl status`.
 #include "instance/service_control.h"
 
+#include <dlfcn.h>
 #include <pthread.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -22,9 +23,11 @@
 #include <optional>
 #include <string>
 
+#include "core/launcher_context.h"
 #include "core/messages.h"
 #include "core/service_state.h"
 #include "instance/service.h"
+#include "jvm/java_vm_access.h"
 #include "platform/thread.h"
 
 namespace launcher::service_control {
@@ -133,6 +136,61 @@ void forwardToDispatcher(int signal) {
   errno = savedErrno;
 }
 
+const sigset_t& stopSignalSet() {
+  static const sigset_t signals = [] {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGTERM);
+    sigaddset(&set, SIGINT);
+    return set;
+  }();
+  return signals;
+}
+
+void setStopSignalAction(void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGTERM, &action, nullptr);
+  sigaction(SIGINT, &action, nullptr);
+}
+
+// Once the service has stopped, the launcher waits for the program's last
+// threads while the VM is destroyed, and a stop signal then ends the
+// program as it ends one the java command started: the shutdown hooks run
+// and the exit code is 128 + the signal. The VM did not install its handler
+// for the signals it found ignored, though its Java side registered the
+// shutdown for them; the handler is installed now, and this thread
+// unblocks them, as the program's threads have. A VM that keeps out of
+// signals (-Xrs) refuses, and they end the process as they would end java
+// -Xrs.
+void handStopSignalsToVm(ServiceState& state) {
+  // No VM to hand them to when main never ran: the process ends at once.
+  if (state.context == nullptr || !state.context->javaVmAccess.isOpen()) {
+    return;
+  }
+  using RegisterSignal = void* (*)(int, void*);
+  // The VM library's export behind sun.misc.Signal, reached in the global
+  // namespace it was loaded into; 2 asks for the VM's own handler.
+  const auto registerSignal =
+      reinterpret_cast<RegisterSignal>(dlsym(RTLD_DEFAULT, "JVM_RegisterSignal"));
+  void* const vmHandler = reinterpret_cast<void*>(2);  // NOLINT(performance-no-int-to-ptr)
+  void* const refused = reinterpret_cast<void*>(-1);   // NOLINT(performance-no-int-to-ptr)
+  bool handled = false;
+  {
+    const AttachedThread attached(state.context->javaVmAccess);
+    if (attached.env() == nullptr) {
+      return;
+    }
+    handled = registerSignal != nullptr && registerSignal(SIGTERM, vmHandler) != refused &&
+              registerSignal(SIGINT, vmHandler) != refused;
+  }
+  if (!handled) {
+    setStopSignalAction(SIG_DFL);
+  }
+  pthread_sigmask(SIG_UNBLOCK, &stopSignalSet(), nullptr);
+}
+
 int serviceThreadMain(void* argument) {
   auto* service = static_cast<ServiceThread*>(argument);
   // The service's name is its only start argument: systemd passes none.
@@ -170,33 +228,20 @@ void runDispatcher(ServiceState& state) {
     }
   }
 
-  // The stop signals are blocked before any thread of the service exists,
-  // so every thread the launcher starts from here on, the Java thread
-  // among them, starts with them blocked. The VM unblocks them in its own
-  // threads for its shutdown handler, but the kernel hands a signal sent to
-  // the process to the main thread first whenever that thread is waiting
-  // for it, and this thread spends its time in sigwait. A signal that
-  // arrives before the VM exists stays pending until sigwait takes it. Only
-  // a second signal that comes in the moment this thread handles the first
-  // can reach a VM thread, and the VM then shuts down as java would. Once
-  // the service has stopped the signals stay blocked here, and the VM's
-  // handler takes them while the launcher waits for the program's last
-  // threads.
-  sigset_t stopSignals;
-  sigemptyset(&stopSignals);
-  sigaddset(&stopSignals, SIGTERM);
-  sigaddset(&stopSignals, SIGINT);
+  // The stop signals are the dispatcher's for as long as the service runs.
+  // They are blocked before any thread of the service exists, so every
+  // thread the launcher starts from here on, the Java thread among them,
+  // starts with them blocked. The VM decides once, while it is created,
+  // whether they are its own: one that is ignored then it neither handles
+  // nor unblocks in any thread it ever starts, as under nohup. So they are
+  // ignored until the VM exists (vmCreated). An ignored signal still
+  // reaches sigwait here: a kill addresses the process's first thread, this
+  // one, and Linux drops no signal as ignored that this thread blocks. Any
+  // signal sent before this point was fatal, so ignoring it loses none.
+  const sigset_t& stopSignals = stopSignalSet();
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
-  // The VM unblocks the stop signals in its threads as it starts them, well
-  // before it has a handler of its own, and a signal that the kernel hands
-  // to such a thread then would end the process at once, unasked. Until the
-  // VM installs its handler, this one passes each signal on to this thread.
   dispatcherThread = pthread_self();
-  struct sigaction forward {};
-  forward.sa_handler = forwardToDispatcher;
-  sigemptyset(&forward.sa_mask);
-  sigaction(SIGTERM, &forward, nullptr);
-  sigaction(SIGINT, &forward, nullptr);
+  setStopSignalAction(SIG_IGN);
 
   ServiceThread service{&state, pthread_self()};
   state.statusHandle = notify ? notify->statusHandle() : kNobodyToTell;
@@ -215,6 +260,17 @@ void runDispatcher(ServiceState& state) {
     thread.join();
   }
   state.statusHandle = 0;
+  handStopSignalsToVm(state);
+}
+
+void vmCreated(ServiceState& /*state*/) {
+  // Ignored signals stay ignored in the programs the Java program starts,
+  // and a runtime before 25 hands the starting thread's blocked signals on
+  // to them as well. So before main runs the signals get a handler that
+  // passes them on to the dispatcher, and the Java thread, whose threads
+  // inherit its mask, unblocks them; the VM's own threads keep them blocked.
+  setStopSignalAction(forwardToDispatcher);
+  pthread_sigmask(SIG_UNBLOCK, &stopSignalSet(), nullptr);
 }
 
 // The control handler is the signal loop of runDispatcher, in place before

@@ -40,6 +40,10 @@ void runDispatcher(ServiceState& state) {
   (void)StartServiceCtrlDispatcherA(table);
 }
 
+// Stops reach a Windows service as controls, never as console events the
+// VM could take for its own.
+void vmCreated(ServiceState& /*state*/) {}
+
 bool registerControlHandler(ServiceState& state) {
   const SERVICE_STATUS_HANDLE handle =
       RegisterServiceCtrlHandlerA(state.serviceName.c_str(), controlHandler);
