@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(cmake ninja-build g++ python3 openjdk-17-jdk-headless)
 if [ "${1:-}" != sample ]; then
   packages+=(
-    git googletest libgtest-dev
+    git googletest libgtest-dev ccache
     g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
     g++-mingw-w64-x86-64-win32 g++-mingw-w64-i686-win32
     binutils-mingw-w64-x86-64 binutils-mingw-w64-i686

@@ -12,8 +12,8 @@ case "${1:-}" in
     [ -f build/linux/compile_commands.json ] || { echo "build the linux preset first" >&2; exit 1; }
     # Windows sources (src/platform/windows, src/<subsystem>/windows) are not
     # in the Linux build's compile commands.
-    git ls-files 'src/*.cpp' | grep -v '/windows/' |
-      xargs -P "$(nproc)" -n 4 clang-tidy -p build/linux --quiet 2>/dev/null
+    # shellcheck disable=SC2046
+    python3 scripts/tidy.py build/linux $(git ls-files 'src/*.cpp' | grep -v '/windows/')
     echo "clang-tidy: clean"
     ;;
   *)

@@ -22,6 +22,19 @@ rm -f "$logs"/*.log "$logs"/*.result
 cores="$(nproc)"
 started=$(date +%s)
 
+# Compiles go through ccache and clang-tidy remembers the sources it found
+# clean (scripts/tidy.py), both in one folder outside the checkout, so that
+# a run after a change, from this clone or a fresh one, redoes only what the
+# change touches. LAUNCHER_NO_CACHE=1 does everything afresh.
+cache="${LAUNCHER_CACHE_DIR:-$HOME/.cache/launcher}"
+export LAUNCHER_CACHE_DIR="$cache"
+if [ "${LAUNCHER_NO_CACHE:-}" != 1 ] && command -v ccache >/dev/null; then
+  export CMAKE_C_COMPILER_LAUNCHER=ccache CMAKE_CXX_COMPILER_LAUNCHER=ccache
+  export CCACHE_DIR="$cache/ccache" CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
+  # The precompiled test header is compiled in every build that uses it.
+  export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+fi
+
 # Tests of one preset that may run side by side (tests that share a wine
 # prefix's registry or services take turns through their resource locks).
 test_jobs=$((cores * 2))
