@@ -82,7 +82,13 @@ build() {
 }
 
 run_tests() {
-  local preset="$1" begin
+  local preset="$1" begin turn
+  # The Windows presets' tests take turns. Both at once put twice the wine
+  # processes on the cores, and the waits of the tests are sized for one.
+  if [[ "$preset" == windows-x64* ]]; then
+    exec {turn}>>"$logs/wine.lock"
+    flock "$turn"
+  fi
   begin=$(date +%s)
   if ctest --preset "$preset" -j "$test_jobs" >"$logs/$preset.test.log" 2>&1; then
     record "$preset" test passed "$(seconds_since "$begin")" "$(summary "$preset")"

@@ -95,12 +95,20 @@ wait_until() {
 }
 
 # start_first [ARGS...]: starts the folder's first instance in the background
-# ($first) and waits until its main runs.
+# ($first) and waits until its main runs. A first instance that ends or
+# takes too long is a failure of its own, named with what it said, rather
+# than the cause of puzzling failures in the checks after it.
 start_first() {
   rm -f "$dir/ready" "$dir/stop"
   launch first "$@" >"$dir/first.out" 2>&1 &
   first=$!
-  wait_until '[ -f "$dir/ready" ]'
+  wait_until '[ -f "$dir/ready" ] || ! kill -0 "$first" 2>/dev/null'
+  if [ ! -f "$dir/ready" ]; then
+    local how="is still on its way"
+    kill -0 "$first" 2>/dev/null || { wait "$first"; how="ended with $?"; }
+    fail "the first instance in $dir never reached main: it $how" "output: $(cat "$dir/first.out")" \
+      "log: $(tail -n 20 "$dir/log" 2>/dev/null)"
+  fi
 }
 
 # second [ARGS...]: one second start; sets $status and $out.
