@@ -49,16 +49,6 @@ all_presets=(linux windows-x64 windows-x64-release linux-sanitize linux-release
   windows-x86 windows-x86-release)
 presets=("${@:-${all_presets[@]}}")
 
-# What each preset builds: the i686 executables cannot run here, so only the
-# two launchers are built for their image checks; their sources are the ones
-# that matter for a 32-bit build.
-targets_of() {
-  case "$1" in
-    windows-x86 | windows-x86-release) echo "--target launcher launcherw" ;;
-    *) echo "" ;;
-  esac
-}
-
 seconds_since() { echo $(($(date +%s) - $1)); }
 
 # One line per step: outcome, seconds, and for tests "<passed> <failed>".
@@ -70,9 +60,10 @@ build() {
   local preset="$1" begin
   begin=$(date +%s)
   echo "=== $preset: building"
-  # shellcheck disable=SC2046
+  # Every preset builds all its targets, as a user's plain build does: the
+  # i686 test programs cannot run on this kernel, but they must compile.
   if cmake --preset "$preset" >"$logs/$preset.build.log" 2>&1 &&
-    cmake --build --preset "$preset" $(targets_of "$preset") >>"$logs/$preset.build.log" 2>&1; then
+    cmake --build --preset "$preset" >>"$logs/$preset.build.log" 2>&1; then
     record "$preset" build passed "$(seconds_since "$begin")"
     return 0
   fi
@@ -111,7 +102,7 @@ boot_wine_template() {
 run_tidy() {
   local begin
   begin=$(date +%s)
-  if nice -n 19 bash scripts/lint.sh tidy >"$logs/clang-tidy.log" 2>&1; then
+  if bash scripts/lint.sh tidy >"$logs/clang-tidy.log" 2>&1; then
     record clang-tidy check passed "$(seconds_since "$begin")"
   else
     record clang-tidy check FAILED "$(seconds_since "$begin")"

@@ -49,7 +49,8 @@ TEST_F(RandomAccessFileTest, ReadsAnyRangeWithinTheFile) {
   for (const auto& range : ranges) {
     std::string content = "left over";
     ASSERT_TRUE(file.read(range.offset, range.count, content)) << range.offset;
-    EXPECT_EQ(content, bytes.substr(range.offset, range.count)) << range.offset;
+    EXPECT_EQ(content, bytes.substr(static_cast<std::size_t>(range.offset), range.count))
+        << range.offset;
   }
   SystemError error;
   std::string content;
