@@ -66,14 +66,8 @@ show_details() {
 # Waits until no background process writes an archive into $cache.
 wait_dump() {
   local lock
-  for _ in $(seq 1200); do
-    lock="$(find "$cache" -name '*.lock' 2>/dev/null | head -1)"
-    if [ -n "$lock" ] && flock -n "$lock" true; then
-      return 0
-    fi
-    sleep 0.1
-  done
-  return 1
+  wait_until 'lock="$(find "$cache" -name "*.lock" 2>/dev/null | head -1)"
+    [ -n "$lock" ] && flock -n "$lock" true'
 }
 
 # quiet: the start printed what the start without the archive printed.
@@ -129,7 +123,7 @@ grep -q '^class data archive: using ' <<<"$trace"
 verdict "a program that waits has its archive"
 (cd "$app" && XDG_CACHE_HOME="$cache" exec ./tool "$work/never" >"$work/waits" 2>&1) &
 waiter=$!
-for _ in $(seq 300); do grep -q waiting "$work/waits" && break; sleep 0.1; done
+wait_until 'grep -q waiting "$work/waits"'
 kill -9 $waiter
 wait $waiter 2>/dev/null
 start "$app/tool.ini"

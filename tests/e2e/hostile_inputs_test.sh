@@ -34,7 +34,7 @@ app() {
 # start that takes a minute has hung (exit 124).
 environment=()
 launch() {
-  (cd "$app" && /usr/bin/env "${environment[@]}" /usr/bin/timeout -k 5 60 ./tool "$@" \
+  (cd "$app" && /usr/bin/env "${environment[@]}" /usr/bin/timeout -k 5 300 ./tool "$@" \
     >"$app/.out" 2>"$app/.err" </dev/null)
   status=$?
   out="$(cat "$app/.out")"

@@ -185,7 +185,7 @@ check "a module not on the module path: the VM says so and ends with 1, as with 
 # Monitoring tools name the module and class as for java -m.
 app monitored "Main Class=hello/hello.Main" "Virtual Machine Parameters=-p $modules/plain"
 (cd "$app" && ./tool wait "$app/go" >"$app/.out" 2>"$app/.err") &
-for _ in $(seq 100); do grep -q waiting "$app/.out" 2>/dev/null && break; sleep 0.1; done
+wait_until 'grep -q waiting "$app/.out" 2>/dev/null'
 pid="$(pgrep -f "^\./tool wait $app/go$" | head -1)"
 command_line="$("$jdk/bin/jcmd" "$pid" VM.command_line 2>&1)"
 touch "$app/go"
@@ -198,7 +198,7 @@ check "jcmd VM.command_line names module and class as for java -m" '[ -n "$pid" 
 app module_single "Main Class=hello/hello.Main" "Virtual Machine Parameters=-p $modules/plain" \
   "[Application]" "Single Instance=yes"
 (cd "$app" && ./tool wait "$app/go" >"$app/.first" 2>&1) &
-for _ in $(seq 100); do grep -q waiting "$app/.first" 2>/dev/null && break; sleep 0.1; done
+wait_until 'grep -q waiting "$app/.first" 2>/dev/null'
 launch one two
 touch "$app/go"
 wait

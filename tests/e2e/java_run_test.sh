@@ -244,8 +244,7 @@ check "an @file that cannot be read ends the start" '[ $status -eq 255 ] &&
 # Monitoring tools name a running program by the properties the launcher
 # sets, as they name one the java command started.
 start monitored probe.Waits '' -- "$work/monitored/go" &
-sleep 0.2
-for _ in $(seq 100); do grep -q waiting "$work/monitored/stdout" 2>/dev/null && break; sleep 0.1; done
+wait_until 'grep -q waiting "$work/monitored/stdout" 2>/dev/null'
 pid="$(pgrep -f "^\./tool $work/monitored/go$" | head -1)"
 command_line="$("$jdk/bin/jcmd" "$pid" VM.command_line 2>&1)"
 listed="$("$jdk/bin/jps" -l 2>&1)"

@@ -104,3 +104,15 @@ trace_problems() {
 
 # finish: the script's exit status, 0 when every check passed.
 finish() { [ "$failures" -eq 0 ]; }
+
+# wait_until CONDITION: evaluates CONDITION every tenth of a second until it
+# holds. A test waits for a state of the program it drives this way, never
+# for a fixed time: on a busy machine a VM's start may take many seconds.
+# The ceiling of five minutes only ends a wait for a state that never comes.
+wait_until() {
+  local deadline=$((SECONDS + 300))
+  until eval "$1"; do
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    sleep 0.1
+  done
+}

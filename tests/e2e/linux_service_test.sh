@@ -107,11 +107,10 @@ import socket, sys, time
 s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
 s.bind(sys.argv[1])
 s.listen()
-time.sleep(60)' "$work/sockets/stream" &
+time.sleep(600)' "$work/sockets/stream" &
 stream_listener=$!
 at_exit() { kill "$stream_listener" 2>/dev/null; }
-wait_for_stream() { for _ in $(seq 100); do [ -S "$work/sockets/stream" ] && return; sleep 0.05; done; }
-wait_for_stream
+wait_until '[ -S "$work/sockets/stream" ]'
 long="/$(printf 'x%.0s' $(seq 120))"
 for address in "$work/sockets/file" "$work/sockets/fifo" "$work/sockets/stream" \
   "$work/sockets/left" "$work/sockets/missing" notify "$long" "@nobody-$$"; do

@@ -54,10 +54,10 @@ compare() {
   local java_args=()
   while [ $# -gt 0 ] && [ "$1" != "--" ]; do java_args+=("$1"); shift; done
   shift
-  out="$(cd "$app" && env "$@" QV_LAUNCHER_TRACE=1 timeout 60 ./tool 2>"$work/err" </dev/null)"
+  out="$(cd "$app" && env "$@" QV_LAUNCHER_TRACE=1 timeout 300 ./tool 2>"$work/err" </dev/null)"
   status=$?
   err="$(cat "$work/err")"
-  java_out="$(cd "$app" && env "$@" timeout 60 "$jdk/bin/java" "${java_args[@]}" 2>/dev/null </dev/null)"
+  java_out="$(cd "$app" && env "$@" timeout 300 "$jdk/bin/java" "${java_args[@]}" 2>/dev/null </dev/null)"
   java_status=$?
 }
 

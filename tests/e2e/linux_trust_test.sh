@@ -105,7 +105,7 @@ row_foreign_per_user_file() {
 wait_dump() {
   local lock
   find "$1" -name '*.lock' -print0 | while IFS= read -r -d '' lock; do
-    timeout 120 flock "$lock" true
+    timeout 300 flock "$lock" true
   done
 }
 

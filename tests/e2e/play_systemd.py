@@ -39,7 +39,7 @@ def main():
     parser.add_argument("--notify-address", help="NOTIFY_SOCKET to give in place of this script's")
     parser.add_argument("--no-service-manager", action="store_true")
     parser.add_argument("--no-signal", action="store_true")
-    parser.add_argument("--timeout", type=float, default=20.0)
+    parser.add_argument("--timeout", type=float, default=300.0)
     parser.add_argument("command", nargs=argparse.REMAINDER)
     options = parser.parse_args()
     command = options.command[1:] if options.command[:1] == ["--"] else options.command

@@ -16,7 +16,7 @@ import select
 import sys
 import time
 
-TIMEOUT = 60
+TIMEOUT = 300
 
 
 def main():

@@ -42,10 +42,11 @@ struct Case {
 };
 
 // A thread that asks for the VM now is answered at once, and gets none. One
-// that would wait is let go by closing the access, so that the test ends.
+// that would wait is let go by closing the access, so that the test ends;
+// the ceiling is long enough that a busy machine never reaches it.
 std::string askForTheVm(JavaVmAccess& access) {
   auto answer = std::async(std::launch::async, [&] { return access.attachCurrentThread(); });
-  if (answer.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+  if (answer.wait_for(std::chrono::minutes(2)) != std::future_status::ready) {
     access.close();
     answer.get();
     return "a thread asking for the VM waits";

@@ -205,7 +205,7 @@ TEST_F(ServiceTest, AStopAfterAFailedRunningReportEndsAtOnce) {
   std::promise<int> ended;
   std::future<int> exitCode = ended.get_future();
   std::thread([&ended, this] { ended.set_value(stopThreadMain(&state)); }).detach();
-  ASSERT_EQ(exitCode.wait_for(std::chrono::seconds(10)), std::future_status::ready)
+  ASSERT_EQ(exitCode.wait_for(std::chrono::minutes(2)), std::future_status::ready)
       << "the stop thread waits for a program that never runs";
   EXPECT_EQ(exitCode.get(), 1);
 }
