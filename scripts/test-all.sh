@@ -132,9 +132,10 @@ for preset in "${presets[@]}"; do
     fi
     echo "=== $preset: testing in the background"
     run_tests "$preset" &
-    # clang-tidy reads the Linux build's compile commands. It runs at the
-    # lowest priority beside the other presets, so that it takes the cores
-    # the builds leave while tests wait for a VM or wine.
+    # clang-tidy reads the Linux build's compile commands. It runs beside
+    # the other presets' builds and tests at their priority, its longest
+    # sources first: at the lowest priority, a run from empty caches left
+    # most of its checks for the end, alone on the cores.
     if [ "$preset" = linux ]; then
       run_tidy &
     fi
