@@ -23,8 +23,8 @@ setup() {
   mkdir -p "$app"
   cp "$launcher" "$app/tool"
   cp "$probe_jar" "$app/probe.jar"
-  printf '[Java Runtime Environment]\nJRE Path=%s\nMain Class=%s\nVirtual Machine Parameters=-Dprobe.marker=%s -Dprobe.millis=1500\n[Application]\nApplication Type=%s\n[Class Path]\nClass Path=probe.jar\n' \
-    "${4-$jdk}" "$2" "$marker" "${3:-service}" >"$app/tool.ini"
+  printf '[Java Runtime Environment]\nJRE Path=%s\nMain Class=%s\nVirtual Machine Parameters=-Dprobe.marker=%s -Dprobe.errors=%s\n[Application]\nApplication Type=%s\n[Class Path]\nClass Path=probe.jar\n' \
+    "${4-$jdk}" "$2" "$marker" "$app/stderr" "${3:-service}" >"$app/tool.ini"
 }
 
 # play [OPTIONS...]: starts the folder's launcher with the arguments "own"
@@ -144,7 +144,7 @@ verdict "without stop() the service stops only when main returns by itself"
 # hooks run and the exit code is 143. The child that main started got the
 # usual disposition of SIGTERM, not the one the VM was created under.
 setup lingers probe.ServiceLingers
-play --after-line "$marker:lingering"
+play --after-line "$marker:lingering" --after-notify "STATUS=The service has stopped."
 in_order "$events" "$stopped" "sent TERM" "exit 143" &&
   lines_are "$notes" "child exit 143" "main returns" "lingering" "hook ran"
 verdict "after main has returned SIGTERM runs the shutdown hooks and ends with 143"

@@ -8,7 +8,8 @@ datagram socket this script reads (or the --notify-address given); with
 --no-service-manager it gets neither, as a program started from a shell. A
 signal (--signal, default TERM; --count of them, --interval seconds apart) goes to the command once
 READY=1 has arrived, or, with --after-line FILE:TEXT, once FILE holds a line
-starting with TEXT (the program's main has run). Prints one line per event,
+starting with TEXT (the program's main has run); with --after-notify TEXT,
+only once a notification line TEXT has arrived as well. Prints one line per event,
 in the order they happen:
 
     notify READY=1          one line per line of each notification
@@ -35,6 +36,7 @@ def main():
     parser.add_argument("--count", type=int, default=1, help="signals to send")
     parser.add_argument("--interval", type=float, default=0.02, help="seconds between them")
     parser.add_argument("--after-line", help="FILE:TEXT to wait for instead of READY=1")
+    parser.add_argument("--after-notify", help="a notification line to wait for as well")
     parser.add_argument("--no-notify", action="store_true")
     parser.add_argument("--notify-address", help="NOTIFY_SOCKET to give in place of this script's")
     parser.add_argument("--no-service-manager", action="store_true")
@@ -62,7 +64,7 @@ def main():
         command, env=environment,
         preexec_fn=lambda: signal.signal(signal.SIGINT, signal.SIG_DFL))
 
-    ready = False
+    notified = set()
     sent_at = None
     deadline = time.monotonic() + options.timeout
     while process.poll() is None:
@@ -75,8 +77,8 @@ def main():
         if readable:
             for line in listener.recv(4096).decode("utf-8", "replace").splitlines():
                 print("notify " + line, flush=True)
-                ready = ready or line == "READY=1"
-        if sent_at is None and not options.no_signal and trigger_reached(options, ready):
+                notified.add(line)
+        if sent_at is None and not options.no_signal and trigger_reached(options, notified):
             # Signals of one kind that arrive together count once; a short
             # pause lets each of a burst be taken on its own.
             for index in range(options.count):
@@ -99,9 +101,11 @@ def main():
     os.rmdir(folder)
 
 
-def trigger_reached(options, ready):
+def trigger_reached(options, notified):
+    if options.after_notify and options.after_notify not in notified:
+        return False
     if not options.after_line:
-        return ready
+        return "READY=1" in notified
     path, _, text = options.after_line.partition(":")
     try:
         with open(path, encoding="utf-8") as lines:
