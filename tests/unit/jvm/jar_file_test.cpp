@@ -271,11 +271,13 @@ TEST(ReadManifest, DecodesALargeManifestOnlyUpToItsMainSection) {
   const std::string main = "Manifest-Version: 1.0\r\nSplashScreen-Image: a.png\r\n\r\n";
   const std::size_t copies = kManifestReadLimit / 258 + 100;
   const std::uint32_t bomb = 60u << 20;
+  const std::string swollen =
+      jarWithDeflatedManifest(fixedCodeStream(main + "Name: A", copies, true), bomb, 0);
   std::string manifest;
   std::string image;
-  ASSERT_TRUE(readManifest(MemorySource(jarWithDeflatedManifest(
-                               fixedCodeStream(main + "Name: A", copies, true), bomb, 0)),
-                           manifest));
+  // Read whole, as any other entry, it is decoded up to the break.
+  EXPECT_FALSE(readZipEntry(MemorySource(swollen), "META-INF/MANIFEST.MF", manifest, bomb));
+  ASSERT_TRUE(readManifest(MemorySource(swollen), manifest));
   EXPECT_EQ(manifest, main);
   EXPECT_TRUE(manifestMainAttribute(manifest, "SplashScreen-Image", image));
   EXPECT_EQ(image, "a.png");
