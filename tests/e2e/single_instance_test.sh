@@ -455,9 +455,9 @@ fi
 # 10 seconds, with a frame that says so, and a later second start is
 # answered; on Windows the turn is a mutex that only its holder can give
 # back, and the next start is answered once it has.
+make_app hog int
+start_first
 if [ "$home" = linux ]; then
-  make_app hog int
-  start_first
   block="$(ls /dev/shm | grep "^$(id -u)\..*hog.app.tool\$")"
   # hog NAME: connects to the first instance and notes in $dir/NAME.out each
   # frame it gets (kind, value) until the connection closes.
@@ -483,37 +483,32 @@ while True:
   hog hog2
   hog2=$!
   wait_until 'grep -q "^connected" "$dir/hog2.out" 2>/dev/null'
-  QV_LAUNCHER_TEST_TURN_WAIT=2 second impatient
-  check "a second start behind turns that are not used gives up after its time and says so" \
-    '[ $status -eq 255 ] &&
-     has "$out" "Error: The running instance of this program gave this start no turn to hand over its arguments within 2 seconds. "'
-  second 7 behind
-  wait "$hog1" "$hog2"
-  check "turns that are not used are taken back, and the start behind them is answered" \
-    '[ $status -eq 7 ] && [ -z "$out" ] &&
-     [ "$(secondary_lines)" = "secondary argc=2 [7] [behind]" ] &&
-     lines_are "$(cat "$dir/hog1.out")" "connected" "frame 1 0" "frame 4 10" "closed" &&
-     lines_are "$(cat "$dir/hog2.out")" "connected" "frame 1 0" "frame 4 10" "closed"'
-  stop_first
 else
-  make_app hog int
-  start_first
   rm -f "$dir/let-go"
   "${runner[@]}" "$hold" "$(win "$app/tool.exe" | tr '\\' _):request" turn 0 0 \
     "$(win "$dir/let-go")" >"$dir/hog.out" 2>&1 &
   holder=$!
   wait_until 'grep -q held "$dir/hog.out" 2>/dev/null'
-  QV_LAUNCHER_TEST_TURN_WAIT=2 second impatient
-  check "a second start behind a turn that is never given back gives up after its time and says so" \
-    '[ $status -eq 255 ] &&
-     has "$out" "Error: The running instance of this program gave this start no turn to hand over its arguments within 2 seconds. "'
+fi
+QV_LAUNCHER_TEST_TURN_WAIT=2 second impatient
+check "a second start behind turns that are not used gives up after its time and says so" \
+  '[ $status -eq 255 ] &&
+   has "$out" "Error: The running instance of this program gave this start no turn to hand over its arguments within 2 seconds. "'
+if [ "$home" = linux ]; then
+  second 7 behind
+  wait "$hog1" "$hog2"
+  hogs_ended='lines_are "$(cat "$dir/hog1.out")" "connected" "frame 1 0" "frame 4 10" "closed" &&
+    lines_are "$(cat "$dir/hog2.out")" "connected" "frame 1 0" "frame 4 10" "closed"'
+else
   touch "$dir/let-go"
   wait "$holder"
   second 7 behind
-  check "once the turn is given back the next second start is answered" \
-    '[ $status -eq 7 ] && [ "$(secondary_lines)" = "secondary argc=2 [7] [behind]" ]'
-  stop_first
+  hogs_ended=true
 fi
+check "turns that are not used end, and the start behind them is answered" \
+  '[ $status -eq 7 ] && [ -z "$out" ] && [ "$(secondary_lines)" = "secondary argc=2 [7] [behind]" ] &&
+   eval "$hogs_ended"'
+stop_first
 
 if [ "$home" != linux ]; then
   faults="$(grep -h '^FAULT' "$work"/*/log 2>/dev/null)"

@@ -51,15 +51,6 @@ namespace {
 constexpr off_t kOwnerByte = 0;
 constexpr off_t kSetUpByte = 1;
 
-// Waits for a whole frame from the first instance.
-bool receiveFrame(int connection, Frame& frame) {
-  ssize_t received = 0;
-  do {
-    received = recv(connection, &frame, sizeof frame, MSG_WAITALL);
-  } while (received < 0 && errno == EINTR);
-  return received == sizeof frame;
-}
-
 // How long this start waits for its turn. QV_LAUNCHER_TEST_TURN_WAIT
 // (seconds) shortens it for the tests, which could not wait for it
 // otherwise.
@@ -114,6 +105,14 @@ void unlockByte(int descriptor, off_t byte) {
 bool sendFrame(int connection, std::uint32_t kind, std::int32_t value) {
   const Frame frame{kind, value};
   return send(connection, &frame, sizeof frame, MSG_NOSIGNAL) == sizeof frame;
+}
+
+bool receiveFrame(int connection, Frame& frame, bool wait) {
+  ssize_t received = 0;
+  do {
+    received = recv(connection, &frame, sizeof frame, wait ? MSG_WAITALL : MSG_DONTWAIT);
+  } while (received < 0 && errno == EINTR);
+  return received == sizeof frame;
 }
 
 // A first instance that is ending removes the name before it lets go of the

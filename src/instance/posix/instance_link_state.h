@@ -43,6 +43,10 @@ inline constexpr std::chrono::seconds kTurnWaitLimit{60};
 
 bool sendFrame(int connection, std::uint32_t kind, std::int32_t value);
 
+// Waits for a whole frame; `wait` false takes only one that is already
+// there, so a peer that sends half a frame cannot hold the listener.
+bool receiveFrame(int connection, Frame& frame, bool wait = true);
+
 // True when the connection's peer runs as this user and, unless `process`
 // is 0, is that process.
 bool peerIs(int connection, pid_t process);

@@ -22,16 +22,6 @@ namespace launcher {
 
 namespace {
 
-// Takes a whole frame only when it is already there, so that a peer that
-// sends half a frame cannot hold the listener.
-bool takeFrame(int connection, Frame& frame) {
-  ssize_t received = 0;
-  do {
-    received = recv(connection, &frame, sizeof frame, MSG_DONTWAIT);
-  } while (received < 0 && errno == EINTR);
-  return received == sizeof frame;
-}
-
 // Milliseconds until `deadline` for poll, at least 0; -1 (no limit) when
 // there is no turn to watch.
 int millisecondsUntil(bool watched, std::chrono::steady_clock::time_point deadline) {
@@ -143,7 +133,7 @@ bool InstanceLink::nextRequest(InstanceRequest& request) {
       }
       const int connection = watched[i].fd;
       Frame frame{};
-      if (connection == state.turn && takeFrame(connection, frame) &&
+      if (connection == state.turn && receiveFrame(connection, frame, false) &&
           frame.kind == state.requestMessage) {
         request.requester = static_cast<std::uint64_t>(connection);
         state.areaHandedOut = true;
