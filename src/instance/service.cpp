@@ -150,15 +150,18 @@ void handleServiceControl(ServiceState& state, std::uint32_t control) {
     // The Windows manager sends a stopping service no further stop, but a
     // burst of signals on Linux is one stop control per signal: the
     // program's stop() is asked once, by the control that began the stop.
+    // The stop is carried out whether or not the manager could be told of
+    // it: one that no longer listens must not keep the program running
+    // until it is killed.
     bool firstStop = false;
-    const bool reported = changeStatus(state, [&firstStop](ServiceStatus& status) {
+    changeStatus(state, [&firstStop](ServiceStatus& status) {
       firstStop = status.currentState != service::kStopPending;
       status.win32ExitCode = 0;
       status.currentState = service::kStopPending;
       status.checkPoint = 0;
       status.waitHint = service::kStopWaitHint;
     });
-    if (reported && firstStop) {
+    if (firstStop) {
       startStopThread(state);
     }
     return;

@@ -1,6 +1,8 @@
 #include "jvm/inflate.h"
 
 #include <array>
+#include <string>
+#include <string_view>
 
 namespace launcher {
 
@@ -141,21 +143,75 @@ constexpr std::array<std::uint8_t, 30> kDistanceExtra = {0, 0, 0,  0,  1,  1,  2
                                                          4, 4, 5,  5,  6,  6,  7,  7,  8,  8,
                                                          9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
 
+// Where the decoded bytes go, at most `limit` of them. Each put fails once
+// the limit would be passed; for a prefix it first fills the output up to
+// the limit and marks it full, which ends the decoding as a success.
+class Output {
+public:
+  Output(std::string& bytes, std::size_t limit, bool prefix)
+      : bytes_(bytes), limit_(limit), prefix_(prefix) {}
+
+  std::size_t size() const { return bytes_.size(); }
+  bool full() const { return full_; }
+
+  bool put(char byte) {
+    if (bytes_.size() >= limit_) {
+      return overflow();
+    }
+    bytes_.push_back(byte);
+    return true;
+  }
+
+  bool append(std::string_view bytes) {
+    if (bytes.size() > limit_ - bytes_.size()) {
+      bytes_.append(bytes.substr(0, limit_ - bytes_.size()));
+      return overflow();
+    }
+    bytes_.append(bytes);
+    return true;
+  }
+
+  // Repeats `length` bytes from `distance` back, which must lie within the
+  // output. The copy may overlap what it writes (a distance shorter than
+  // the length repeats the last bytes), so it goes a byte at a time.
+  bool copy(std::size_t distance, std::size_t length) {
+    const bool fits = length <= limit_ - bytes_.size();
+    const std::size_t count = fits ? length : limit_ - bytes_.size();
+    std::size_t from = bytes_.size() - distance;
+    std::size_t to = bytes_.size();
+    bytes_.resize(bytes_.size() + count);
+    for (std::size_t copied = 0; copied < count; ++copied) {
+      bytes_[to++] = bytes_[from++];
+    }
+    return fits || overflow();
+  }
+
+private:
+  bool overflow() {
+    full_ = prefix_;
+    return false;
+  }
+
+  std::string& bytes_;
+  std::size_t limit_;
+  bool prefix_;
+  bool full_ = false;
+};
+
 // Decodes the symbols of one compressed block up to its end-of-block
 // symbol. A match may reach back only into what this stream produced,
 // since a zip entry has no preset dictionary.
 bool decodeBlock(BitReader& input, const HuffmanCode& literals, const HuffmanCode& distances,
-                 std::size_t limit, std::string& output) {
+                 Output& output) {
   for (;;) {
     const int symbol = decodeSymbol(input, literals);
     if (symbol < 0) {
       return false;
     }
     if (symbol < 256) {
-      if (output.size() >= limit) {
+      if (!output.put(static_cast<char>(symbol))) {
         return false;
       }
-      output.push_back(static_cast<char>(symbol));
       continue;
     }
     if (symbol == 256) {
@@ -179,34 +235,25 @@ bool decodeBlock(BitReader& input, const HuffmanCode& literals, const HuffmanCod
       return false;
     }
     const std::size_t distance = kDistanceBase[distanceIndex] + extra;
-    if (distance > output.size() || length > limit - output.size()) {
+    if (distance > output.size() || !output.copy(distance, length)) {
       return false;
-    }
-    // The copy may overlap what it writes (a distance shorter than the
-    // length repeats the last bytes), so it goes a byte at a time.
-    std::size_t from = output.size() - distance;
-    std::size_t to = output.size();
-    output.resize(output.size() + length);
-    for (std::size_t copied = 0; copied < length; ++copied) {
-      output[to++] = output[from++];
     }
   }
 }
 
-bool storedBlock(BitReader& input, std::size_t limit, std::string& output) {
+bool storedBlock(BitReader& input, Output& output) {
   input.alignToByte();
   unsigned length = 0;
   unsigned complement = 0;
   std::string_view bytes;
   if (!input.bits(16, length) || !input.bits(16, complement) || (length ^ complement) != 0xFFFF ||
-      length > limit - output.size() || !input.bytes(length, bytes)) {
+      !input.bytes(length, bytes)) {
     return false;
   }
-  output.append(bytes);
-  return true;
+  return output.append(bytes);
 }
 
-bool fixedBlock(BitReader& input, std::size_t limit, std::string& output) {
+bool fixedBlock(BitReader& input, Output& output) {
   std::array<std::uint8_t, kLargestAlphabet> lengths{};
   for (int symbol = 0; symbol < kLargestAlphabet; ++symbol) {
     lengths[symbol] = symbol < 144 ? 8 : symbol < 256 ? 9 : symbol < 280 ? 7 : 8;
@@ -218,10 +265,10 @@ bool fixedBlock(BitReader& input, std::size_t limit, std::string& output) {
   // that name no distance are refused where they are read.
   lengths.fill(5);
   buildCode(distances, lengths.data(), 32);
-  return decodeBlock(input, literals, distances, limit, output);
+  return decodeBlock(input, literals, distances, output);
 }
 
-bool dynamicBlock(BitReader& input, std::size_t limit, std::string& output) {
+bool dynamicBlock(BitReader& input, Output& output) {
   unsigned literalCount = 0;
   unsigned distanceCount = 0;
   unsigned lengthCodeCount = 0;
@@ -299,7 +346,7 @@ bool dynamicBlock(BitReader& input, std::size_t limit, std::string& output) {
       !buildCode(distances, lengths.data() + literalCount, static_cast<int>(distanceCount))) {
     return false;
   }
-  return decodeBlock(input, literals, distances, limit, output);
+  return decodeBlock(input, literals, distances, output);
 }
 
 constexpr std::array<std::uint32_t, 256> makeCrcTable() {
@@ -318,8 +365,9 @@ constexpr std::array<std::uint32_t, 256> kCrcTable = makeCrcTable();
 
 }  // namespace
 
-bool inflate(std::string_view input, std::size_t limit, std::string& output) {
-  output.clear();
+namespace {
+
+bool decodeStream(std::string_view input, Output& output) {
   BitReader reader(input);
   unsigned last = 0;
   while (last == 0) {
@@ -330,23 +378,37 @@ bool inflate(std::string_view input, std::size_t limit, std::string& output) {
     bool decoded = false;
     switch (type) {
       case 0:
-        decoded = storedBlock(reader, limit, output);
+        decoded = storedBlock(reader, output);
         break;
       case 1:
-        decoded = fixedBlock(reader, limit, output);
+        decoded = fixedBlock(reader, output);
         break;
       case 2:
-        decoded = dynamicBlock(reader, limit, output);
+        decoded = dynamicBlock(reader, output);
         break;
       default:
         decoded = false;
         break;
     }
     if (!decoded) {
-      return false;
+      return output.full();
     }
   }
   return true;
+}
+
+}  // namespace
+
+bool inflate(std::string_view input, std::size_t limit, std::string& output) {
+  output.clear();
+  Output sink(output, limit, false);
+  return decodeStream(input, sink);
+}
+
+bool inflatePrefix(std::string_view input, std::size_t limit, std::string& output) {
+  output.clear();
+  Output sink(output, limit, true);
+  return decodeStream(input, sink);
 }
 
 std::uint32_t crc32(std::string_view bytes) {

@@ -21,6 +21,12 @@ namespace launcher {
 // ignored, as zip readers ignore them.
 bool inflate(std::string_view input, std::size_t limit, std::string& output);
 
+// As inflate, but a stream that decodes to more than `limit` bytes is not
+// decoded further: true, with its first `limit` bytes in `output`. The
+// bytes beyond are never looked at, so only the part decoded is known to
+// be well formed.
+bool inflatePrefix(std::string_view input, std::size_t limit, std::string& output);
+
 // The CRC-32 that zip files record for each entry (the reflected
 // polynomial 0xEDB88320).
 std::uint32_t crc32(std::string_view bytes);

@@ -183,15 +183,38 @@ bool MemorySource::read(std::uint64_t offset, std::size_t count, std::string& by
   return true;
 }
 
-bool readZipEntry(const ByteSource& source, const std::string& entryName, std::string& content,
-                  std::size_t limit) {
+namespace {
+
+// The end of the main section of a manifest: the end of its first empty
+// line, or npos when `text` holds none.
+std::size_t mainSectionEnd(const std::string& text) {
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t end = text.find_first_of("\r\n", at);
+    if (end == std::string::npos) {
+      return std::string::npos;
+    }
+    const std::size_t next = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+    if (end == at) {
+      return next;
+    }
+    at = next;
+  }
+  return std::string::npos;
+}
+
+// readZipEntry, and with `cut` an entry larger than `limit` is read only up
+// to it (see readManifest).
+bool readEntry(const ByteSource& source, const std::string& entryName, std::string& content,
+               std::size_t limit, bool cut) {
   CentralDirectory directory;
   EntryRecord entry;
   if (!findCentralDirectory(source, directory) || !findEntry(source, directory, entryName, entry)) {
     return false;
   }
   if ((entry.flags & kEncrypted) != 0 || entry.compressedSize == kZip64Marker ||
-      entry.size == kZip64Marker || entry.localOffset == kZip64Marker || entry.size > limit) {
+      entry.size == kZip64Marker || entry.localOffset == kZip64Marker ||
+      (entry.size > limit && !cut)) {
     return false;
   }
   // The compressed bytes are read whole, so they are held to a bound as
@@ -203,23 +226,57 @@ bool readZipEntry(const ByteSource& source, const std::string& entryName, std::s
       entry.compressedSize > largestCompressed) {
     return false;
   }
+  // Of an entry that is cut, only the compressed bytes that the first
+  // `limit` bytes can take are read, by the same bound.
+  const bool whole = entry.size <= limit;
+  EntryRecord read = entry;
+  if (!whole) {
+    const std::uint64_t needed = entry.method == kStored ? limit : limit + limit / 8 + 1024;
+    read.compressedSize =
+        static_cast<std::uint32_t>(std::min<std::uint64_t>(read.compressedSize, needed));
+  }
   std::string data;
-  if (!readEntryData(source, directory, entry, data)) {
+  if (!readEntryData(source, directory, read, data)) {
     return false;
   }
   std::string bytes;
   if (entry.method == kStored) {
     bytes = std::move(data);
-  } else {
+  } else if (whole) {
     bytes.reserve(entry.size);
     if (!inflate(data, entry.size, bytes)) {
       return false;
     }
+  } else if (!inflatePrefix(data, limit, bytes)) {
+    return false;
   }
-  if (bytes.size() != entry.size || crc32(bytes) != entry.crc) {
+  if (whole ? bytes.size() != entry.size || crc32(bytes) != entry.crc : bytes.size() != limit) {
     return false;
   }
   content = std::move(bytes);
+  return true;
+}
+
+}  // namespace
+
+bool readZipEntry(const ByteSource& source, const std::string& entryName, std::string& content,
+                  std::size_t limit) {
+  return readEntry(source, entryName, content, limit, false);
+}
+
+bool readManifest(const ByteSource& source, std::string& manifest) {
+  std::string text;
+  if (!readEntry(source, "META-INF/MANIFEST.MF", text, kManifestReadLimit, true)) {
+    return false;
+  }
+  if (text.size() == kManifestReadLimit) {
+    const std::size_t end = mainSectionEnd(text);
+    if (end == std::string::npos) {
+      return false;
+    }
+    text.resize(end);
+  }
+  manifest = std::move(text);
   return true;
 }
 
@@ -244,6 +301,11 @@ bool readJarEntry(const std::string& jarPath, const std::string& entryName, std:
                   std::size_t limit) {
   FileSource source;
   return source.open(jarPath) && readZipEntry(source, entryName, content, limit);
+}
+
+bool readJarManifest(const std::string& jarPath, std::string& manifest) {
+  FileSource source;
+  return source.open(jarPath) && readManifest(source, manifest);
 }
 
 bool manifestMainAttribute(const std::string& manifest, const std::string& name,

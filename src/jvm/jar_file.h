@@ -5,7 +5,7 @@
 //
 //   std::string manifest;
 //   std::string image;
-//   if (readJarEntry(jarPath, "META-INF/MANIFEST.MF", manifest, 1 << 20) &&
+//   if (readJarManifest(jarPath, manifest) &&
 //       manifestMainAttribute(manifest, "SplashScreen-Image", image)) ...
 #pragma once
 
@@ -56,6 +56,21 @@ bool readZipEntry(const ByteSource& source, const std::string& entryName, std::s
 // are read. False as well when the file cannot be opened or read.
 bool readJarEntry(const std::string& jarPath, const std::string& entryName, std::string& content,
                   std::size_t limit);
+
+// The most of a manifest that is decoded. A main section is a few lines;
+// only the digests that signing adds for every entry of a very large jar,
+// all after the main section, make a manifest longer, and a jar whose
+// manifest swells to many megabytes must not make every start slow.
+inline constexpr std::size_t kManifestReadLimit = std::size_t{1} << 20;
+
+// Replaces `manifest` by the manifest of the zip file in `source`, as
+// readZipEntry reads it. One larger than kManifestReadLimit is decoded only
+// that far and gives its main section, the text up to and with its first
+// empty line; false when that does not end within the limit.
+bool readManifest(const ByteSource& source, std::string& manifest);
+
+// readManifest on the file at `jarPath`.
+bool readJarManifest(const std::string& jarPath, std::string& manifest);
 
 // Sets `value` to the attribute `name` of the main section of `manifest`
 // (the lines before the first empty one): lines end in CR LF, LF or CR, a

@@ -158,9 +158,7 @@ bool showJarImage(const SplashLibrary& splash, const std::string& jar, const std
 // java command reads it for -jar; false when there is none.
 bool manifestImage(const LauncherContext& context, std::string& image) {
   std::string manifest;
-  return !context.mainJar.empty() &&
-         readJarEntry(context.mainJar, "META-INF/MANIFEST.MF", manifest,
-                      platform::kLargestUserFile) &&
+  return !context.mainJar.empty() && readJarManifest(context.mainJar, manifest) &&
          manifestMainAttribute(manifest, "SplashScreen-Image", image) && !image.empty();
 }
 

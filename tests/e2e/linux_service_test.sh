@@ -95,6 +95,16 @@ play --count 400 --interval 0.002
 [ "$(grep -c '^stop$' <<<"$notes")" -eq 1 ] && has "$notes" "main returns" && has "$events" "exit 0"
 verdict "a stream of SIGTERM while the VM starts never reaches the VM's own handler"
 
+# systemd stops taking notifications after READY=1, gone or hung: SIGTERM
+# still calls stop(), and the process ends when main returns.
+for how in close full; do
+  setup "deaf_$how" probe.Service
+  play --deaf-after-ready "$how" --after-line "$marker:main"
+  in_order "$events" "notify READY=1" "sent TERM" "exit 0" &&
+    lines_are "$notes" "main [own] [two words] [tool]" "stop" "main returns"
+  verdict "a notification socket that stops taking them ($how): SIGTERM still stops the program"
+done
+
 # A notification socket the launcher cannot use: it says why and ends with
 # -1 before any Java runs, instead of running a service nobody hears of.
 mkdir -p "$work/sockets"

@@ -9,7 +9,10 @@ datagram socket this script reads (or the --notify-address given); with
 signal (--signal, default TERM; --count of them, --interval seconds apart) goes to the command once
 READY=1 has arrived, or, with --after-line FILE:TEXT, once FILE holds a line
 starting with TEXT (the program's main has run); with --after-notify TEXT,
-only once a notification line TEXT has arrived as well. Prints one line per event,
+only once a notification line TEXT has arrived as well. With --deaf-after-ready the
+socket stops taking notifications once READY=1 has arrived: "close" closes it,
+as a manager that has gone away; "full" fills its queue and never reads it
+again, as a manager that hangs. Prints one line per event,
 in the order they happen:
 
     notify READY=1          one line per line of each notification
@@ -40,6 +43,7 @@ def main():
     parser.add_argument("--no-notify", action="store_true")
     parser.add_argument("--notify-address", help="NOTIFY_SOCKET to give in place of this script's")
     parser.add_argument("--no-service-manager", action="store_true")
+    parser.add_argument("--deaf-after-ready", choices=["close", "full"])
     parser.add_argument("--no-signal", action="store_true")
     parser.add_argument("--timeout", type=float, default=300.0)
     parser.add_argument("command", nargs=argparse.REMAINDER)
@@ -65,6 +69,7 @@ def main():
         preexec_fn=lambda: signal.signal(signal.SIGINT, signal.SIG_DFL))
 
     notified = set()
+    listening = True
     sent_at = None
     deadline = time.monotonic() + options.timeout
     while process.poll() is None:
@@ -73,11 +78,14 @@ def main():
             process.wait()
             print("timeout", flush=True)
             break
-        readable, _, _ = select.select([listener], [], [], 0.01)
+        readable, _, _ = select.select([listener] if listening else [], [], [], 0.01)
         if readable:
             for line in listener.recv(4096).decode("utf-8", "replace").splitlines():
                 print("notify " + line, flush=True)
                 notified.add(line)
+        if "READY=1" in notified and listening and options.deaf_after_ready:
+            listening = False
+            go_deaf(listener, address, options.deaf_after_ready)
         if sent_at is None and not options.no_signal and trigger_reached(options, notified):
             # Signals of one kind that arrive together count once; a short
             # pause lets each of a burst be taken on its own.
@@ -90,15 +98,33 @@ def main():
             print("sent " + options.signal, flush=True)
     else:
         # Notifications sent just before the end are still in the socket.
-        while select.select([listener], [], [], 0)[0]:
+        while listening and select.select([listener], [], [], 0)[0]:
             for line in listener.recv(4096).decode("utf-8", "replace").splitlines():
                 print("notify " + line, flush=True)
         print(f"exit {process.returncode}", flush=True)
         if sent_at is not None:
             print(f"stop-seconds {time.monotonic() - sent_at:.3f}", flush=True)
     listener.close()
-    os.unlink(address)
+    if os.path.exists(address):
+        os.unlink(address)
     os.rmdir(folder)
+
+
+def go_deaf(listener, address, how):
+    if how == "close":
+        listener.close()
+        os.unlink(address)
+        return
+    # Datagrams of nobody's until the queue takes no more: a sender that
+    # waits for room then waits for good.
+    filler = socket.socket(socket.AF_UNIX, socket.SOCK_DGRAM)
+    filler.setblocking(False)
+    try:
+        while True:
+            filler.sendto(b"X=1", address)
+    except BlockingIOError:
+        pass
+    filler.close()
 
 
 def trigger_reached(options, notified):

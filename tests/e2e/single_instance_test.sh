@@ -448,6 +448,68 @@ else
   wait $holder
 fi
 
+# Turns that are taken and never used, as by a start that has stopped or a
+# program that only holds on. A second start that gets no turn within its
+# time (shortened to 2 seconds here) says so and ends with -1, its arguments
+# never read. On Linux the first instance takes each such turn back after
+# 10 seconds, with a frame that says so, and a later second start is
+# answered; on Windows the turn is a mutex that only its holder can give
+# back, and the next start is answered once it has.
+make_app hog int
+start_first
+if [ "$home" = linux ]; then
+  block="$(ls /dev/shm | grep "^$(id -u)\..*hog.app.tool\$")"
+  # hog NAME: connects to the first instance and notes in $dir/NAME.out each
+  # frame it gets (kind, value) until the connection closes.
+  hog() {
+    python3 -c '
+import socket, struct, sys
+out = open(sys.argv[2], "w", buffering=1)
+connection = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+connection.settimeout(120)
+connection.connect("\0launcher." + sys.argv[1])
+out.write("connected\n")
+while True:
+    data = connection.recv(8, socket.MSG_WAITALL)
+    if len(data) < 8:
+        out.write("closed\n")
+        break
+    out.write("frame %d %d\n" % struct.unpack("<Ii", data))
+' "$block" "$dir/$1.out" &
+  }
+  hog hog1
+  hog1=$!
+  wait_until 'grep -q "^frame 1 0" "$dir/hog1.out" 2>/dev/null'
+  hog hog2
+  hog2=$!
+  wait_until 'grep -q "^connected" "$dir/hog2.out" 2>/dev/null'
+else
+  rm -f "$dir/let-go"
+  "${runner[@]}" "$hold" "$(win "$app/tool.exe" | tr '\\' _):request" turn 0 0 \
+    "$(win "$dir/let-go")" >"$dir/hog.out" 2>&1 &
+  holder=$!
+  wait_until 'grep -q held "$dir/hog.out" 2>/dev/null'
+fi
+QV_LAUNCHER_TEST_TURN_WAIT=2 second impatient
+check "a second start behind turns that are not used gives up after its time and says so" \
+  '[ $status -eq 255 ] &&
+   has "$out" "Error: The running instance of this program gave this start no turn to hand over its arguments within 2 seconds. "'
+if [ "$home" = linux ]; then
+  second 7 behind
+  wait "$hog1" "$hog2"
+  hogs_ended='lines_are "$(cat "$dir/hog1.out")" "connected" "frame 1 0" "frame 4 10" "closed" &&
+    lines_are "$(cat "$dir/hog2.out")" "connected" "frame 1 0" "frame 4 10" "closed"'
+else
+  touch "$dir/let-go"
+  wait "$holder"
+  second 7 behind
+  hogs_ended=true
+fi
+check "turns that are not used end, and the start behind them is answered" \
+  '[ $status -eq 7 ] && [ -z "$out" ] && [ "$(secondary_lines)" = "secondary argc=2 [7] [behind]" ] &&
+   eval "$hogs_ended"'
+stop_first
+
 if [ "$home" != linux ]; then
   faults="$(grep -h '^FAULT' "$work"/*/log 2>/dev/null)"
   check "the VM double saw no JNI call out of place" '[ -z "$faults" ]'

@@ -1,6 +1,7 @@
 // A jar of any content: the zip reader and the DEFLATE decoder stay within
 // their buffers, fail rather than crash, and never return more than the
-// limit they were given; the manifest reader takes whatever they return.
+// limit they were given (a manifest, however large, no more than its own);
+// the manifest reader takes whatever they return.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -24,8 +25,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       (void)launcher::manifestMainAttribute(content, "SplashScreen-Image", value);
     }
   }
+  // A manifest of any size gives no more than the limit of a manifest.
+  if (launcher::readManifest(source, content) && content.size() > launcher::kManifestReadLimit) {
+    std::abort();
+  }
   // The same bytes as a raw stream, held to a small limit.
   if (launcher::inflate(bytes, 4096, content) && content.size() > 4096) {
+    std::abort();
+  }
+  if (launcher::inflatePrefix(bytes, 4096, content) && content.size() > 4096) {
     std::abort();
   }
   std::string value;

@@ -11,13 +11,12 @@
 // the first instance has written its header and listens.
 //
 // A second start connects at set-up, so the connection tells it of the
-// first instance's end in every state. The first instance gives one
-// connection at a time the turn to write the argument area and takes the
-// next one's request only once it has read the area. Everything it sends is
-// one frame: the turn, the answer, or its end with its exit code, which an
-// exit handler sends to every connection still waiting. A connection that
+// first instance's end in every state. It waits for its turn to write the
+// argument area (instance_listener.cpp hands the turns out), sends its
+// request and waits for the frame that ends it: the answer, the turn taken
+// back, or the first instance's end with its exit code. A connection that
 // ends without a frame means the first instance died: the outcome is
-// unknown.
+// unknown. This file sets the link up and plays the second start.
 #include "instance/instance_link.h"
 
 #include <fcntl.h>
@@ -30,18 +29,18 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
-#include <set>
+#include <string>
 
 #include "core/launcher_context.h"
 #include "core/messages.h"
+#include "instance/posix/instance_link_state.h"
 #include "instance/single_instance_block.h"
-#include "platform/posix/owners.h"
-#include "platform/sync.h"
 #include "platform/text.h"
 
 namespace launcher {
@@ -52,28 +51,31 @@ namespace {
 constexpr off_t kOwnerByte = 0;
 constexpr off_t kSetUpByte = 1;
 
-enum FrameKind : std::uint32_t { kTurn = 1, kAnswer = 2, kEnded = 3 };
-
-// Everything sent on a connection. A request carries the block's request
-// message and the sender's thread id.
-struct Frame {
-  std::uint32_t kind;
-  std::int32_t value;
-};
-
-bool sendFrame(int connection, std::uint32_t kind, std::int32_t value) {
-  const Frame frame{kind, value};
-  return send(connection, &frame, sizeof frame, MSG_NOSIGNAL) == sizeof frame;
+// How long this start waits for its turn. QV_LAUNCHER_TEST_TURN_WAIT
+// (seconds) shortens it for the tests, which could not wait for it
+// otherwise.
+std::chrono::seconds turnWaitLimit() {
+  const char* shortened = std::getenv("QV_LAUNCHER_TEST_TURN_WAIT");
+  if (shortened != nullptr && *shortened != '\0') {
+    return std::chrono::seconds(std::strtol(shortened, nullptr, 10));
+  }
+  return kTurnWaitLimit;
 }
 
-// Waits for a whole frame; `wait` false takes only one that is already
-// there, so a peer that sends half a frame cannot hold the listener.
-bool receiveFrame(int connection, Frame& frame, bool wait = true) {
-  ssize_t received = 0;
-  do {
-    received = recv(connection, &frame, sizeof frame, wait ? MSG_WAITALL : MSG_DONTWAIT);
-  } while (received < 0 && errno == EINTR);
-  return received == sizeof frame;
+// Waits until the connection has something to read; false when `limit`
+// passed first.
+bool readableWithin(int connection, std::chrono::seconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    pollfd watched{connection, POLLIN, 0};
+    const int ready = poll(
+        &watched, 1, static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0)));
+    if (ready >= 0 || errno != EINTR) {
+      return ready > 0;
+    }
+  }
 }
 
 bool lockByte(int descriptor, off_t byte, bool wait) {
@@ -98,9 +100,23 @@ void unlockByte(int descriptor, off_t byte) {
   fcntl(descriptor, F_OFD_SETLK, &lock);
 }
 
-// True while `name` still names the object open on `descriptor`: a first
-// instance that is ending removes the name before it lets go of the owner
-// lock, and a start that took the lock of the removed object must not
+}  // namespace
+
+bool sendFrame(int connection, std::uint32_t kind, std::int32_t value) {
+  const Frame frame{kind, value};
+  return send(connection, &frame, sizeof frame, MSG_NOSIGNAL) == sizeof frame;
+}
+
+bool receiveFrame(int connection, Frame& frame, bool wait) {
+  ssize_t received = 0;
+  do {
+    received = recv(connection, &frame, sizeof frame, wait ? MSG_WAITALL : MSG_DONTWAIT);
+  } while (received < 0 && errno == EINTR);
+  return received == sizeof frame;
+}
+
+// A first instance that is ending removes the name before it lets go of the
+// owner lock, and a start that took the lock of the removed object must not
 // become a first instance nobody else can find.
 bool stillNamed(const std::string& name, int descriptor) {
   const platform::FileDescriptor named(shm_open(name.c_str(), O_RDONLY | O_NOFOLLOW, 0));
@@ -109,6 +125,15 @@ bool stillNamed(const std::string& name, int descriptor) {
   return named.isOpen() && fstat(descriptor, &ours) == 0 && fstat(named.get(), &theirs) == 0 &&
          ours.st_dev == theirs.st_dev && ours.st_ino == theirs.st_ino;
 }
+
+bool peerIs(int connection, pid_t process) {
+  ucred peer{};
+  socklen_t length = sizeof peer;
+  return getsockopt(connection, SOL_SOCKET, SO_PEERCRED, &peer, &length) == 0 &&
+         peer.uid == geteuid() && (process == 0 || peer.pid == process);
+}
+
+namespace {
 
 // Single-instance mode goes off for this start; the user learns why, since
 // a block that someone else made may be there to catch the arguments.
@@ -153,13 +178,6 @@ sockaddr_un socketAddress(const std::string& name, socklen_t& length) {
   return address;
 }
 
-bool peerIs(int connection, pid_t process) {
-  ucred peer{};
-  socklen_t length = sizeof peer;
-  return getsockopt(connection, SOL_SOCKET, SO_PEERCRED, &peer, &length) == 0 &&
-         peer.uid == geteuid() && (process == 0 || peer.pid == process);
-}
-
 std::uint32_t threadId() { return static_cast<std::uint32_t>(syscall(SYS_gettid)); }
 
 std::uint32_t newRequestMessage() {
@@ -170,74 +188,7 @@ std::uint32_t newRequestMessage() {
   return value == 0 ? 1 : value;
 }
 
-// The connections of second starts that have not had their answer. They
-// live until the process ends, when an exit handler sends each the exit
-// code, so this record is never freed. The handler also removes the block's
-// name when the process ends without the teardown (System.exit), so that no
-// stale object is left behind; the owner lock is still held then.
-struct Waiting {
-  platform::Mutex mutex;
-  std::set<int> connections;
-  std::string blockName;
-  int block = -1;  // the block's descriptor until the teardown has removed it
-
-  void add(int connection) {
-    const platform::ScopedLock lock(mutex);
-    connections.insert(connection);
-  }
-
-  // Sends a last frame (when `kind` is not 0) and closes the connection.
-  void finish(int connection, std::uint32_t kind, std::int32_t value) {
-    const platform::ScopedLock lock(mutex);
-    if (kind != 0) {
-      sendFrame(connection, kind, value);
-    }
-    connections.erase(connection);
-    ::close(connection);
-  }
-};
-
-void announceEnd(int status, void* argument) {
-  auto* waiting = static_cast<Waiting*>(argument);
-  const platform::ScopedLock lock(waiting->mutex);
-  if (waiting->block >= 0 && stillNamed(waiting->blockName, waiting->block)) {
-    shm_unlink(waiting->blockName.c_str());
-  }
-  for (const int connection : waiting->connections) {
-    sendFrame(connection, kEnded, status);
-  }
-}
-
 }  // namespace
-
-struct InstanceLink::State {
-  std::string blockName;
-  std::string socketName;
-  int block = -1;  // the descriptor of the context's mappingHandle
-  bool holdsSetUp = false;
-  bool owner = false;
-  std::uint32_t requestMessage = 0;
-
-  // First instance.
-  platform::FileDescriptor listening;
-  platform::FileDescriptor wakeRead;
-  platform::FileDescriptor wakeWrite;
-  Waiting* waiting = nullptr;
-  std::deque<int> queue;  // connections waiting for their turn, in order
-  int turn = -1;          // the connection that may write the area
-  bool areaHandedOut = false;
-
-  // Second instance.
-  platform::FileDescriptor connection;
-  bool ended = false;
-  bool lost = false;  // ended without saying how
-  int endCode = -1;
-
-  void acceptAll();
-  void grantTurn();
-  bool becomeFirst(SingleInstanceBlock& header);
-  bool becomeSecond(const SingleInstanceBlock& header);
-};
 
 InstanceLink::InstanceLink() : state_(std::make_unique<State>()) {}
 
@@ -357,107 +308,14 @@ bool InstanceLink::beginListening(LauncherContext& context) {
   return true;
 }
 
-void InstanceLink::State::acceptAll() {
-  for (;;) {
-    const int accepted = accept4(listening.get(), nullptr, nullptr, SOCK_CLOEXEC);
-    if (accepted < 0) {
-      if (errno == EINTR) {
-        continue;
-      }
-      return;
-    }
-    // Another user's process gets nothing, not even a turn.
-    if (!peerIs(accepted, 0)) {
-      ::close(accepted);
-      continue;
-    }
-    waiting->add(accepted);
-    queue.push_back(accepted);
-  }
-}
-
-void InstanceLink::State::grantTurn() {
-  while (turn < 0 && !queue.empty()) {
-    const int next = queue.front();
-    queue.pop_front();
-    if (sendFrame(next, kTurn, 0)) {
-      turn = next;
-    } else {
-      waiting->finish(next, 0, 0);
-    }
-  }
-}
-
-bool InstanceLink::nextRequest(InstanceRequest& request) {
-  State& state = *state_;
-  // The area of the request handed out last has been read by now.
-  if (state.areaHandedOut) {
-    state.areaHandedOut = false;
-    state.turn = -1;
-  }
-  for (;;) {
-    state.grantTurn();
-    std::vector<pollfd> watched = {{state.wakeRead.get(), POLLIN, 0},
-                                   {state.listening.get(), POLLIN, 0}};
-    if (state.turn >= 0) {
-      watched.push_back({state.turn, POLLIN, 0});
-    }
-    for (const int queued : state.queue) {
-      watched.push_back({queued, POLLIN, 0});
-    }
-    if (poll(watched.data(), watched.size(), -1) < 0) {
-      if (errno == EINTR) {
-        continue;
-      }
-      return false;
-    }
-    if (watched[0].revents != 0) {
-      return false;
-    }
-    for (std::size_t i = 2; i < watched.size(); ++i) {
-      if (watched[i].revents == 0) {
-        continue;
-      }
-      const int ready = watched[i].fd;
-      Frame frame{};
-      if (ready == state.turn && receiveFrame(ready, frame, false) &&
-          frame.kind == state.requestMessage) {
-        request.requester = static_cast<std::uint64_t>(ready);
-        state.areaHandedOut = true;
-        return true;
-      }
-      // A connection that ended, or that spoke out of turn or out of the
-      // protocol, is dropped; its start has nothing to wait for here.
-      if (ready == state.turn) {
-        state.turn = -1;
-      } else {
-        for (auto it = state.queue.begin(); it != state.queue.end(); ++it) {
-          if (*it == ready) {
-            state.queue.erase(it);
-            break;
-          }
-        }
-      }
-      state.waiting->finish(ready, 0, 0);
-    }
-    if (watched[1].revents != 0) {
-      state.acceptAll();
-    }
-  }
-}
-
-void InstanceLink::answer(const InstanceRequest& request, std::int32_t code) {
-  state_->waiting->finish(static_cast<int>(request.requester), kAnswer, code);
-}
-
-void InstanceLink::stopListening() {
-  const char wake = 1;
-  (void)!write(state_->wakeWrite.get(), &wake, 1);
-}
-
 bool InstanceLink::waitForTurn() {
   State& state = *state_;
   Frame frame{};
+  if (!readableWithin(state.connection.get(), turnWaitLimit())) {
+    state.ended = true;
+    state.noTurn = true;
+    return false;
+  }
   if (receiveFrame(state.connection.get(), frame) && frame.kind == kTurn) {
     return true;
   }
@@ -475,9 +333,19 @@ bool InstanceLink::sendRequest() {
 int InstanceLink::waitForAnswer() {
   State& state = *state_;
   Frame frame{};
+  if (state.noTurn) {
+    printError(formatText(loadMessage(MessageId::NoTurnGiven),
+                          std::to_string(turnWaitLimit().count()).c_str()));
+    return -1;
+  }
   if (!state.ended && receiveFrame(state.connection.get(), frame) &&
       (frame.kind == kAnswer || frame.kind == kEnded)) {
     return frame.value;
+  }
+  if (!state.ended && frame.kind == kTurnTakenBack) {
+    printError(
+        formatText(loadMessage(MessageId::TurnTakenBack), std::to_string(frame.value).c_str()));
+    return -1;
   }
   // A connection that closes without a frame: the first instance was
   // killed, and nothing tells how its program ended.

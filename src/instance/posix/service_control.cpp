@@ -11,6 +11,7 @@
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -41,6 +42,13 @@ bool isSet(const char* value) { return value != nullptr && *value != '\0'; }
 // systemd wants none (a unit of a type other than notify: INVOCATION_ID is
 // set, NOTIFY_SOCKET is not), and every report counts as delivered.
 constexpr std::uintptr_t kNobodyToTell = UINTPTR_MAX;
+
+// How long one notification may wait for room in systemd's queue. A
+// manager that takes none in that time is taken to have stopped listening:
+// later notifications are sent only when there is room at once, so that a
+// stop signal is never held up by it.
+constexpr int kNotifyWaitSeconds = 2;
+std::atomic<bool> notifyStalled{false};
 
 // A datagram socket connected to systemd's notification socket: a path, or
 // a name in the abstract namespace when it starts with "@". When it cannot
@@ -81,7 +89,10 @@ public:
       problem_ = std::strerror(error);
       close(socket_);
       socket_ = -1;
+      return;
     }
+    const timeval patience{kNotifyWaitSeconds, 0};
+    setsockopt(socket_, SOL_SOCKET, SO_SNDTIMEO, &patience, sizeof patience);
   }
   ~NotifySocket() {
     if (socket_ >= 0) {
@@ -290,8 +301,15 @@ bool reportStatus(const ServiceState& state) {
     return true;
   }
   const auto socket = static_cast<int>(state.statusHandle - 1);
-  return send(socket, message.data(), message.size(), MSG_NOSIGNAL) ==
-         static_cast<ssize_t>(message.size());
+  const int flags = MSG_NOSIGNAL | (notifyStalled ? MSG_DONTWAIT : 0);
+  ssize_t sent = 0;
+  do {
+    sent = send(socket, message.data(), message.size(), flags);
+  } while (sent < 0 && errno == EINTR);
+  if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+    notifyStalled = true;
+  }
+  return sent == static_cast<ssize_t>(message.size());
 }
 
 // Under systemd standard output goes to the journal, where the launcher has

@@ -3,11 +3,20 @@
 // two named mutexes. The set-up mutex makes each start's look at the block
 // wait until the first instance has written its whole header and its
 // listener has a message queue. The request mutex gives the argument area to
-// one second start at a time, from writing it until the answer or the first
-// instance's end, so close starts cannot overwrite each other's arguments.
+// one second start at a time, from writing it until the first instance has
+// read it, so close starts cannot overwrite each other's arguments.
+//
+// The first instance cannot take the mutex back from a start that holds it
+// and never sends its request (only its owner can release a mutex, and it
+// is freed for the next only when that process ends), so a later start
+// waits for its turn only so long, then says so and ends with -1.
 #include "instance/instance_link.h"
 
 #include <windows.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
 
 #include "core/launcher_context.h"
 #include "core/messages.h"
@@ -29,9 +38,33 @@ struct InstanceLink::State {
   platform::KernelHandle owner;
   bool ownerEnded = false;
   bool waitFailed = false;
+  bool noTurn = false;
+  // First instance: the requester whose argument area the listener handed
+  // out last, told that it was read on the next wait for a request.
+  DWORD areaReader = 0;
 };
 
 namespace {
+
+// The lParam of a message that tells a second start that its argument area
+// has been read and its turn may go to the next; a reply has 0.
+constexpr LPARAM kAreaRead = 1;
+
+// How long a second start waits for its turn. A queue of starts moves in
+// moments; this is reached only behind a start that holds the turn and
+// never sends its request. QV_LAUNCHER_TEST_TURN_WAIT (seconds) shortens it
+// for the tests, which could not wait for it otherwise.
+constexpr std::chrono::seconds kTurnWaitLimit{60};
+
+std::chrono::seconds turnWaitLimit() {
+  char shortened[16];
+  const DWORD length =
+      GetEnvironmentVariableA("QV_LAUNCHER_TEST_TURN_WAIT", shortened, sizeof shortened);
+  if (length > 0 && length < sizeof shortened) {
+    return std::chrono::seconds(std::strtol(shortened, nullptr, 10));
+  }
+  return kTurnWaitLimit;
+}
 
 // Takes a mutex also when its last holder ended without letting it go.
 bool take(HANDLE mutex) {
@@ -47,13 +80,21 @@ bool threadBelongsTo(DWORD threadId, DWORD processId) {
 }
 
 // Takes every message queued for this thread; true and the answer when one
-// of them is the reply. Other messages are dropped.
-bool takeReply(UINT requestMessage, int& code) {
+// of them is the reply. The news that the area was read gives the turn
+// back; other messages are dropped.
+bool takeReply(InstanceLink::State& state, int& code) {
   MSG message;
   while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-    if (message.message == requestMessage) {
+    if (message.message != state.requestMessage) {
+      continue;
+    }
+    if (message.lParam != kAreaRead) {
       code = static_cast<std::int32_t>(message.wParam);
       return true;
+    }
+    if (state.holdsTurn) {
+      ReleaseMutex(state.requestMutex.get());
+      state.holdsTurn = false;
     }
   }
   return false;
@@ -132,11 +173,17 @@ bool InstanceLink::beginListening(LauncherContext& context) {
 }
 
 bool InstanceLink::nextRequest(InstanceRequest& request) {
+  // The area of the request handed out last has been read by now.
+  if (state_->areaReader != 0) {
+    PostThreadMessageA(state_->areaReader, state_->requestMessage, 0, kAreaRead);
+    state_->areaReader = 0;
+  }
   MSG message;
   // GetMessageA gives 0 for WM_QUIT and -1 on an error; both end the wait.
   while (GetMessageA(&message, nullptr, 0, 0) > 0) {
     if (message.message == state_->requestMessage) {
       request.requester = static_cast<DWORD>(message.wParam);
+      state_->areaReader = static_cast<DWORD>(message.wParam);
       return true;
     }
   }
@@ -165,12 +212,17 @@ bool InstanceLink::waitForTurn() {
   // The owner comes first: when it has ended, its exit code is the answer
   // even if the turn is free as well.
   const HANDLE handles[] = {state.owner.get(), state.requestMutex.get()};
-  const DWORD result = WaitForMultipleObjects(2, handles, FALSE, INFINITE);
+  const auto limit = std::chrono::duration_cast<std::chrono::milliseconds>(turnWaitLimit());
+  const DWORD result = WaitForMultipleObjects(2, handles, FALSE, static_cast<DWORD>(limit.count()));
   if (result == WAIT_OBJECT_0 + 1 || result == WAIT_ABANDONED_0 + 1) {
     state.holdsTurn = true;
     return true;
   }
-  (result == WAIT_OBJECT_0 ? state.ownerEnded : state.waitFailed) = true;
+  if (result == WAIT_TIMEOUT) {
+    state.noTurn = true;
+  } else {
+    (result == WAIT_OBJECT_0 ? state.ownerEnded : state.waitFailed) = true;
+  }
   return false;
 }
 
@@ -184,12 +236,17 @@ bool InstanceLink::sendRequest() {
 int InstanceLink::waitForAnswer() {
   State& state = *state_;
   int code = 0;
+  if (state.noTurn) {
+    printError(formatText(loadMessage(MessageId::NoTurnGiven),
+                          std::to_string(turnWaitLimit().count()).c_str()));
+    return -1;
+  }
   while (!state.ownerEnded) {
     if (state.waitFailed) {
       printError(loadMessage(MessageId::FirstInstanceLost));
       return -1;
     }
-    if (takeReply(state.requestMessage, code)) {
+    if (takeReply(state, code)) {
       return code;
     }
     const HANDLE owner = state.owner.get();
@@ -202,7 +259,7 @@ int InstanceLink::waitForAnswer() {
   }
   // An answer posted just before the first instance ended is still its
   // answer.
-  if (takeReply(state.requestMessage, code)) {
+  if (takeReply(state, code)) {
     return code;
   }
   // A status that cannot be read says nothing of how the first instance

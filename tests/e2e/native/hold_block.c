@@ -4,7 +4,8 @@
  * creates the mapping NAME of SIZE bytes, writes the two ids into its header
  * when it is large enough ("self" for its own thread or process), prints "held", and keeps the
  * mapping until the file UNTIL_FILE appears (30 seconds at most). A SIZE of "mutex" makes NAME a
- * mutex instead, as another program may hold the name as an object of another kind. */
+ * mutex instead, as another program may hold the name as an object of another kind; "turn" makes
+ * it a mutex that this program owns, as a second start that holds its turn and never uses it. */
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -15,10 +16,11 @@ int main(int argc, char** argv) {
     fprintf(stderr, "usage: hold_block NAME SIZE LISTENER_ID OWNER_ID UNTIL_FILE\n");
     return 2;
   }
-  const int asMutex = strcmp(argv[2], "mutex") == 0;
+  const int owned = strcmp(argv[2], "turn") == 0;
+  const int asMutex = owned || strcmp(argv[2], "mutex") == 0;
   const DWORD size = asMutex ? 0 : (DWORD)strtoul(argv[2], NULL, 0);
   HANDLE mapping =
-      asMutex ? CreateMutexA(NULL, FALSE, argv[1])
+      asMutex ? CreateMutexA(NULL, owned, argv[1])
               : CreateFileMappingA(INVALID_HANDLE_VALUE, NULL, PAGE_READWRITE, 0, size, argv[1]);
   if (mapping == NULL) {
     fprintf(stderr, "hold_block: CreateFileMappingA failed: %lu\n", GetLastError());

@@ -163,11 +163,15 @@ TEST_F(ServiceTest, OtherControlsReportTheStatusUnchanged) {
   }
 }
 
-TEST_F(ServiceTest, NoStopThreadWhenThePendingStopCannotBeReported) {
+// A manager that stopped listening after the running report still gets its
+// stop: stop() is asked once, however many controls follow.
+TEST_F(ServiceTest, AStopThatCannotBeReportedIsCarriedOutOnce) {
   state.status = runningStatus();
   fake::serviceManager().failingReport = 1;
   handleServiceControl(state, service::kControlStop);
-  EXPECT_EQ(fake::state().threadStarts, 0);
+  handleServiceControl(state, service::kControlStop);
+  EXPECT_EQ(state.status.currentState, service::kStopPending);
+  EXPECT_EQ(fake::state().threadStarts, 1);
 }
 
 // The service manager may still deliver a control while the service main

@@ -205,6 +205,103 @@ TEST(ReadJarEntry, ReadsTheFileThroughThePlatform) {
   EXPECT_TRUE(manifestMainAttribute(manifest, "SplashScreen-Image", image));
   EXPECT_EQ(image, "splash.txt");  // not the other.txt of the section below
   EXPECT_FALSE(readJarEntry("C:\\App\\missing.jar", "META-INF/MANIFEST.MF", manifest, 1 << 20));
+  std::string read;
+  ASSERT_TRUE(readJarManifest("C:\\App\\app.jar", read));
+  EXPECT_EQ(read, manifest);
+  EXPECT_FALSE(readJarManifest("C:\\App\\missing.jar", read));
+}
+
+// A fixed-code DEFLATE stream (RFC 1951, 3.2.6): `text` as literals, then
+// `copies` times the longest match of its last byte, then, when `broken`, a
+// distance code that no stream may hold.
+std::string fixedCodeStream(const std::string& text, std::size_t copies, bool broken) {
+  std::string stream;
+  std::uint32_t pending = 0;
+  int pendingBits = 0;
+  // Huffman codes go into the stream from their most significant bit.
+  const auto code = [&](std::uint32_t value, int length) {
+    for (int bit = length - 1; bit >= 0; --bit) {
+      pending |= (value >> bit & 1) << pendingBits;
+      if (++pendingBits == 8) {
+        stream.push_back(static_cast<char>(pending));
+        pending = 0;
+        pendingBits = 0;
+      }
+    }
+  };
+  code(1, 1);  // the final block,
+  code(2, 2);  // of type 1, whose two bits go in least significant first
+  for (const char c : text) {
+    code(0x30 + static_cast<unsigned char>(c), 8);  // every byte of the text is below 144
+  }
+  for (std::size_t copy = 0; copy < copies; ++copy) {
+    code(0xC5, 8);  // length 258
+    code(0, 5);     // distance 1
+  }
+  if (broken) {
+    code(0xC5, 8);
+    code(30, 5);
+  }
+  code(0, 7);  // end of block
+  if (pendingBits > 0) {
+    stream.push_back(static_cast<char>(pending));
+  }
+  return stream;
+}
+
+// A jar whose manifest, deflated, records `size` bytes.
+std::string jarWithDeflatedManifest(const std::string& stream, std::uint32_t size,
+                                    std::uint32_t crc) {
+  std::string jar = zipOf({{"META-INF/MANIFEST.MF", stream, ""}});
+  const std::size_t central = jar.find("PK\x01\x02");
+  jar[8] = 8;  // deflated, in the local header
+  jar[central + 10] = 8;
+  patch32(jar, 14, crc);
+  patch32(jar, 22, size);
+  patch32(jar, central + 16, crc);
+  patch32(jar, central + 24, size);
+  return jar;
+}
+
+// A manifest that swells to 60 MB is decoded only to kManifestReadLimit,
+// which holds its main section: the stream is not even looked at beyond
+// (here it breaks there). Without an empty line within the limit there is
+// no main section to give.
+TEST(ReadManifest, DecodesALargeManifestOnlyUpToItsMainSection) {
+  const std::string main = "Manifest-Version: 1.0\r\nSplashScreen-Image: a.png\r\n\r\n";
+  const std::size_t copies = kManifestReadLimit / 258 + 100;
+  const std::uint32_t bomb = 60u << 20;
+  const std::string swollen =
+      jarWithDeflatedManifest(fixedCodeStream(main + "Name: A", copies, true), bomb, 0);
+  std::string manifest;
+  std::string image;
+  // Read whole, as any other entry, it is decoded up to the break.
+  EXPECT_FALSE(readZipEntry(MemorySource(swollen), "META-INF/MANIFEST.MF", manifest, bomb));
+  ASSERT_TRUE(readManifest(MemorySource(swollen), manifest));
+  EXPECT_EQ(manifest, main);
+  EXPECT_TRUE(manifestMainAttribute(manifest, "SplashScreen-Image", image));
+  EXPECT_EQ(image, "a.png");
+
+  const std::string endless = "Manifest-Version: 1.0\r\nX-Filler: A";
+  EXPECT_FALSE(readManifest(
+      MemorySource(jarWithDeflatedManifest(fixedCodeStream(endless, copies, false), bomb, 0)),
+      manifest));
+
+  // Stored, larger than the limit: the same main section.
+  const std::string stored = main + std::string(kManifestReadLimit, 'A');
+  ASSERT_TRUE(readManifest(MemorySource(zipOf({{"META-INF/MANIFEST.MF", stored, ""}})), manifest));
+  EXPECT_EQ(manifest, main);
+
+  // Within the limit a manifest is read whole and checked as any entry.
+  const std::string small = main + "Name: a\r\nX: y\r\n";
+  const std::string stream = fixedCodeStream(small, 0, false);
+  ASSERT_TRUE(readManifest(MemorySource(jarWithDeflatedManifest(
+                               stream, static_cast<std::uint32_t>(small.size()), crc32(small))),
+                           manifest));
+  EXPECT_EQ(manifest, small);
+  EXPECT_FALSE(readManifest(
+      MemorySource(jarWithDeflatedManifest(stream, static_cast<std::uint32_t>(small.size()), 1)),
+      manifest));
 }
 
 TEST(ManifestMainAttribute, ReadsTheMainSectionOnly) {
