@@ -7,6 +7,7 @@
 #include "instance/service_control.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -45,10 +46,9 @@ constexpr std::uintptr_t kNobodyToTell = UINTPTR_MAX;
 
 // How long one notification may wait for room in systemd's queue. A
 // manager that takes none in that time is taken to have stopped listening:
-// later notifications are sent only when there is room at once, so that a
-// stop signal is never held up by it.
+// the socket is then made non-blocking, so that later notifications are
+// sent only when there is room at once and a stop is never held up by it.
 constexpr int kNotifyWaitSeconds = 2;
-std::atomic<bool> notifyStalled{false};
 
 // A datagram socket connected to systemd's notification socket: a path, or
 // a name in the abstract namespace when it starts with "@". When it cannot
@@ -301,13 +301,12 @@ bool reportStatus(const ServiceState& state) {
     return true;
   }
   const auto socket = static_cast<int>(state.statusHandle - 1);
-  const int flags = MSG_NOSIGNAL | (notifyStalled ? MSG_DONTWAIT : 0);
   ssize_t sent = 0;
   do {
-    sent = send(socket, message.data(), message.size(), flags);
+    sent = send(socket, message.data(), message.size(), MSG_NOSIGNAL);
   } while (sent < 0 && errno == EINTR);
   if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-    notifyStalled = true;
+    fcntl(socket, F_SETFL, fcntl(socket, F_GETFL) | O_NONBLOCK);
   }
   return sent == static_cast<ssize_t>(message.size());
 }
