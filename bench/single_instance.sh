@@ -5,7 +5,9 @@
 # RUNS second starts, measured from outside (start of the process to its
 # end; goal on Linux: a median of at most 10 ms), beside starts of the same
 # launcher in a folder without configuration, which end at once: the
-# difference is what the round trip adds to starting the launcher.
+# difference is what the round trip adds to starting the launcher. Then 100
+# second starts at once, each with its own number: the wall time until the
+# last has ended, and how many got their own number back.
 #   bash bench/single_instance.sh [linux|windows-x64] [RUNS]     (default linux 50)
 # linux: the classes of tests/e2e/java/single on the first JDK in /usr/lib/jvm.
 # windows-x64: under wine64 in a prefix of the benchmark's own, the VM double
@@ -88,3 +90,20 @@ floor="$(grep '^b:' <<<"$result")"
 printf 'second start to the int answer, %s runs: median %s ms (p25 %s, p75 %s)\n' "$runs" \
   "$(field "$line" median_ms)" "$(field "$line" p25_ms)" "$(field "$line" p75_ms)"
 printf 'the launcher without configuration, same runs: median %s ms\n' "$(field "$floor" median_ms)"
+
+# The 100 starts wait for their turns far longer than one start does for its
+# turn, so the limit on that wait is lifted.
+start_ns=$(date +%s%N)
+pids=()
+for n in $(seq 1 100); do
+  QV_LAUNCHER_TEST_TURN_WAIT=600 "${second[@]:0:${#second[@]}-1}" "$n" >/dev/null 2>&1 &
+  pids+=($!)
+done
+right=0
+for n in $(seq 1 100); do
+  code=0
+  wait "${pids[$((n - 1))]}" || code=$?
+  [ "$code" -eq "$n" ] && right=$((right + 1))
+done
+printf '100 concurrent second starts: %d ms until the last ended, %d of 100 with their own answer\n' \
+  $((($(date +%s%N) - start_ns) / 1000000)) "$right"

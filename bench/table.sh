@@ -2,8 +2,9 @@
 # One table of the launcher's figures: start-up against the java command on
 # the sample (JDK 17 and JDK 25, alternating pairs), the launcher's own work
 # before JNI_CreateJavaVM, the runtime search over 500 registered versions on
-# both homes, the resident memory of the launcher against java, and the size
-# of each release executable.
+# both homes, 100 concurrent second starts in single-instance mode on both
+# homes, the resident memory of the launcher against java, and the size of
+# each release executable.
 #   bash bench/table.sh [PAIRS]     (default 20 pairs per JDK)
 # Builds what it needs; the Windows search runs under wine64 in a prefix of
 # its own. No figure here is a pass or fail: they are for people to read.
@@ -70,6 +71,12 @@ row "configuration read + runtime search, 500 versions, Linux (median)" \
   "$(bash bench/runtime_search.sh linux 100 | search_median) ms"
 row "configuration read + runtime search, 500 versions, wine64 (median)" \
   "$(bash bench/runtime_search.sh windows-x64 100 2>/dev/null | search_median) ms"
+
+# 100 second starts at once against one first instance.
+concurrent() { sed -n 's/^100 concurrent second starts: //p'; }
+row "100 concurrent second starts, Linux" "$(bash bench/single_instance.sh linux 10 | concurrent)"
+row "100 concurrent second starts, wine64" \
+  "$(bash bench/single_instance.sh windows-x64 10 2>/dev/null | concurrent)"
 
 for image in build/linux-release/launcher build/windows-x64-release/launcher.exe \
   build/windows-x64-release/launcherw.exe build/windows-x86-release/launcher.exe \

@@ -9,6 +9,7 @@
 
 #include "core/launcher_context.h"
 #include "core/messages.h"
+#include "core/trace.h"
 #include "instance/instance_link.h"
 #include "instance/single_instance_block.h"
 #include "jvm/secondary_main.h"
@@ -183,6 +184,8 @@ bool setUpSingleInstance(LauncherContext& context) {
       context.isFirstInstance = true;
       context.singleInstance = startListener(context);
       link.endSetUp();
+      trace(context.traceDecisions,
+            [] { return std::string("single instance: this start is the first instance"); });
       return true;
     case InstanceRole::Unreachable:
       link.endSetUp();
@@ -211,6 +214,12 @@ bool setUpSingleInstance(LauncherContext& context) {
     printError(loadMessage(MessageId::RequestNotSent));
     return false;
   }
+  // A user who wonders why no window opened learns where the arguments went.
+  trace(context.traceDecisions, [] {
+    return std::string(
+        "single instance: the arguments went to the running instance; this start waits for its "
+        "answer");
+  });
   return true;
 }
 

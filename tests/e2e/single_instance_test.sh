@@ -30,7 +30,8 @@ export LC_ALL=C.UTF-8
 # returns once "release" appears. Options: exit=N (main then calls
 # System.exit(N)), slow (main can run only 1.5 s after the VM began), fail
 # (the start then fails before main), mode=TEXT (the [Application] lines in
-# place of "Single Instance=yes"). Sets $app and $dir.
+# place of "Single Instance=yes"). With slow or fail the VM's start waits for
+# the file "init-go" in the folder. Sets $app and $dir.
 make_app() {
   local name="$1" form="$2" option exit="" slow="" fail="" mode="Single Instance=yes"
   shift 2
@@ -67,31 +68,39 @@ make_app() {
       echo "single_instance_main_until=$(win "$dir/stop")"
       echo "single_instance_void_until=$(win "$dir/release")"
       [ -n "$exit" ] && echo "main=exit:$exit"
-      [ -n "$slow$fail" ] && echo "single_instance_create_delay=1500"
+      [ -n "$slow$fail" ] && echo "single_instance_create_until=$(win "$dir/init-go")"
       [ -n "$fail" ] && echo "create_result=-1"
     } >"$dir/script"
   fi
 }
 
-# launch [ARGS...]: one start of the current folder's launcher. A start that
-# hangs is ended after 60 seconds (status 124).
+# launch [ARGS...]: one start of the current folder's launcher. Only a start
+# that hangs is ended, after 5 minutes (status 124).
 launch() {
   if [ "$home" = linux ]; then
-    timeout 60 "$app/tool" "$@"
+    timeout 300 "$app/tool" "$@"
   else
     JVM_DOUBLE_LOG="$(win "$dir/log")" JVM_DOUBLE_SCRIPT="$(win "$dir/script")" \
-      timeout 60 "${runner[@]}" "$app/tool.exe" "$@"
+      timeout 300 "${runner[@]}" "$app/tool.exe" "$@"
   fi
 }
 
-# wait_until CONDITION: waits up to 30 seconds for CONDITION to hold.
-wait_until() {
-  local tries=0
-  until eval "$1"; do
-    tries=$((tries + 1))
-    [ $tries -ge 600 ] && return 1
-    sleep 0.05
-  done
+# handed_over FILE: true once the start whose output goes to FILE, run with
+# the decision trace, has sent its arguments to the first instance.
+handed_over() {
+  grep -q "single instance: the arguments went to the running instance" "$1" 2>/dev/null
+}
+
+# launch_handing NAME [ARGS...]: a second start in the background ($handing)
+# with its output in $dir/NAME.out, waited for until it has handed its
+# arguments to the first instance, so that what the test does next meets a
+# request that is under way.
+launch_handing() {
+  local name="$1"
+  shift
+  QV_LAUNCHER_TRACE=1 launch "$@" >"$dir/$name.out" 2>&1 &
+  handing=$!
+  wait_until "handed_over \"\$dir/$name.out\" || ! kill -0 $handing 2>/dev/null"
 }
 
 # start_first [ARGS...]: starts the folder's first instance in the background
@@ -194,12 +203,15 @@ except OSError:
   check "a request from another user is dropped; the next one is served" '[ "$foreign" = closed ] && [ $status -eq 9 ]'
 fi
 
-# 100 second starts at once, each answered with its own number.
+# 100 second starts at once, each answered with its own number. They are
+# judged by their answers alone (the benchmark says how long they take): on a
+# loaded machine the queue may take longer than the 60 seconds a start waits
+# for its turn, so that limit is lifted here (the start that gets no turn is
+# checked below).
 calls_before=$(secondary_lines | wc -l)
-load_start=$(date +%s%N)
 pids=()
 for n in $(seq 1 100); do
-  launch "$n" >"$dir/load.$n" 2>&1 &
+  QV_LAUNCHER_TEST_TURN_WAIT=300 launch "$n" >"$dir/load.$n" 2>&1 &
   pids+=($!)
 done
 wrong=()
@@ -209,9 +221,8 @@ for n in $(seq 1 100); do
   [ "$code" -eq "$n" ] ||
     wrong+=("start $n ended with $code, saying: $(tr -d '\r' <"$dir/load.$n" | head -c 1000)")
 done
-load_ms=$((($(date +%s%N) - load_start) / 1000000))
 [ ${#wrong[@]} -eq 0 ] && [ "$(secondary_lines | wc -l)" -eq $((calls_before + 100)) ] && kill -0 "$first" 2>/dev/null
-verdict "100 second starts at once: each ends with its own answer, none lost, the first instance runs on ($load_ms ms)"
+verdict "100 second starts at once: each ends with its own answer, none lost, the first instance runs on"
 [ ${#wrong[@]} -eq 0 ] || printf '  %s\n' "${wrong[@]:0:10}"
 # Which answers secondaryMain gave twice and which it never gave tell a
 # reply that reached the wrong start from an argument area read wrongly.
@@ -240,7 +251,7 @@ s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
 s.bind("\0launcher." + sys.argv[1])
 s.listen()
 print("bound", flush=True)
-time.sleep(60)' "$name" >"$dir/squatter.out" 2>&1 &
+time.sleep(600)' "$name" >"$dir/squatter.out" 2>&1 &
   squatter=$!
   wait_until 'grep -q bound "$dir/squatter.out"'
   start_first
@@ -291,12 +302,12 @@ stop_first
 
 make_app none none exit=7
 start_first
-launch one >"$dir/one.out" 2>&1 &
-one=$!
-launch two >"$dir/two.out" 2>&1 &
-two=$!
-sleep 1
-check "without secondaryMain the second starts keep waiting" 'kill -0 $one && kill -0 $two'
+launch_handing one one
+one=$handing
+launch_handing two two
+two=$handing
+check "without secondaryMain the second starts keep waiting" \
+  'handed_over "$dir/one.out" && handed_over "$dir/two.out" && kill -0 $one && kill -0 $two'
 stop_first 7
 wait $one
 one_status=$?
@@ -307,7 +318,8 @@ check "and end with the first instance's exit code when it ends" '[ $one_status 
 # --- Requests that come before main can take them
 
 # start_initializing: starts the first instance and waits until it has
-# begun to create its VM (the double) or to initialize its main class (Java).
+# begun to create its VM (the double) or to initialize its main class (Java),
+# where it stays until the file "init-go" appears.
 start_initializing() {
   launch first >"$dir/first.out" 2>&1 &
   first=$!
@@ -318,18 +330,28 @@ start_initializing() {
   fi
 }
 
+# let_initialize: lets the first instance's start go on, and gives the held
+# second start's status in $status.
+let_initialize() {
+  touch "$dir/init-go"
+  wait $handing
+  status=$?
+}
+
 make_app slow int slow
 start_initializing
-[ ! -f "$dir/ready" ]
+launch_handing held 12
+[ ! -f "$dir/ready" ] && [ -z "$(secondary_lines)" ] && kill -0 $handing
 early=$?
-second 12
+let_initialize
 check "a request that comes before main can run is held and then answered" \
   '[ $early -eq 0 ] && [ $status -eq 12 ] && [ "$(secondary_lines)" = "secondary argc=1 [12]" ]'
 stop_first
 
 make_app failed int fail
 start_initializing
-second 12
+launch_handing held 12
+let_initialize
 wait $first
 first_status=$?
 check "when the start fails before main, a held request is let go with the first instance's exit code" \
@@ -384,9 +406,8 @@ if [ "$home" = linux ]; then
   "$app/tool" first >"$dir/first.out" 2>&1 &
   first=$!
   wait_until '[ -f "$dir/ready" ]'
-  launch waits >"$dir/waits.out" 2>&1 &
-  waiting=$!
-  sleep 1
+  launch_handing waits waits
+  waiting=$handing
   kill -KILL "$first"
   wait "$first" 2>/dev/null
   wait $waiting
@@ -458,7 +479,7 @@ fi
 make_app hog int
 start_first
 if [ "$home" = linux ]; then
-  block="$(ls /dev/shm | grep "^$(id -u)\..*hog.app.tool\$")"
+  block="$(basename "$(ls /dev/shm/"$(id -u)".*"${work//\//_}_hog_app_tool")")"
   # hog NAME: connects to the first instance and notes in $dir/NAME.out each
   # frame it gets (kind, value) until the connection closes.
   hog() {
@@ -466,7 +487,7 @@ if [ "$home" = linux ]; then
 import socket, struct, sys
 out = open(sys.argv[2], "w", buffering=1)
 connection = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
-connection.settimeout(120)
+connection.settimeout(600)
 connection.connect("\0launcher." + sys.argv[1])
 out.write("connected\n")
 while True:

@@ -37,7 +37,8 @@
 //                                     PATH exists
 //   single_instance_void_until=PATH   the void secondaryMain returns only
 //                                     once PATH exists
-//   single_instance_create_delay=MS   JNI_CreateJavaVM takes this long
+//   single_instance_create_until=PATH JNI_CreateJavaVM answers only once
+//                                     PATH exists
 //
 // The keys of service mode, and where a service finds its log and script,
 // are described in the section "Service mode" below.
@@ -550,7 +551,8 @@ const Method* secondaryMainMethod(const std::string& className, const std::strin
                                   const std::string& signature, bool isStatic);
 void runVoidSecondaryMain(const Object* arguments);
 void singleInstanceMain();
-void singleInstanceCreateDelay();
+void singleInstanceCreateWait();
+void waitForFile(const std::string& path);
 
 // The class-data archive section below supplies these.
 void archiveOptions(const JavaVMInitArgs* arguments);
@@ -564,11 +566,15 @@ void archiveAtDestroy();
 //                       whether the application classes have a static
 //                       stop()V (missing), and what it does: it releases a
 //                       waiting main, or throws without releasing it
-//   service_main=wait_for_stop|wait_for_stop:MS
-//                       main waits until stop() is called, at most MS ms
-//   service_create_delay=MS
-//                       JNI_CreateJavaVM sleeps first, so that a stop can
-//                       come before the VM exists
+//   service_main=wait_for_stop|wait_for_stop:PATH
+//                       main waits until stop() is called, or until PATH
+//                       exists (it then ends by itself)
+//   service_stop_until=PATH
+//                       stop() releases main only once PATH exists, which
+//                       holds the service in STOP_PENDING until then
+//   service_create_until=PATH
+//                       JNI_CreateJavaVM answers only once PATH exists, so
+//                       that a stop can come before the VM exists
 //
 // Log lines: "stop of CLASS", "service main waits for stop", "service main
 // ends after stop" or "service main ends by itself".
@@ -598,6 +604,10 @@ void runServiceStop(Env* env, const Method* method) {
     env->pending = newThrowable("java/lang/IllegalStateException", "thrown by stop");
     return;
   }
+  const std::string until = setting("service_stop_until", "");
+  if (!until.empty()) {
+    waitForFile(until);
+  }
   SetEvent(serviceStopEvent());
 }
 
@@ -609,14 +619,25 @@ void serviceMainWaits() {
   if (action.compare(0, 13, "wait_for_stop") != 0) {
     fail("unknown service_main " + action);
   }
-  const DWORD limit =
-      action.size() > 14 ? std::strtoul(action.c_str() + 14, nullptr, 10) : INFINITE;
+  const std::string until = action.size() > 14 ? action.substr(14) : std::string();
   record("service main waits for stop");
-  const bool stopped = WaitForSingleObject(serviceStopEvent(), limit) == WAIT_OBJECT_0;
+  bool stopped = false;
+  for (;;) {
+    stopped = WaitForSingleObject(serviceStopEvent(), 10) == WAIT_OBJECT_0;
+    if (stopped ||
+        (!until.empty() && GetFileAttributesA(until.c_str()) != INVALID_FILE_ATTRIBUTES)) {
+      break;
+    }
+  }
   record(stopped ? "service main ends after stop" : "service main ends by itself");
 }
 
-void serviceCreateDelay() { Sleep(static_cast<DWORD>(numberSetting("service_create_delay", 0))); }
+void serviceCreateWait() {
+  const std::string until = setting("service_create_until", "");
+  if (!until.empty()) {
+    waitForFile(until);
+  }
+}
 
 // ---------------------------------------------------------------------------
 // Native interface
@@ -1136,11 +1157,13 @@ void singleInstanceMain() {
   }
 }
 
-// Called by JNI_CreateJavaVM before it answers.
-void singleInstanceCreateDelay() {
-  const jint delay = numberSetting("single_instance_create_delay", 0);
-  if (delay > 0) {
-    Sleep(static_cast<DWORD>(delay));
+// Called by JNI_CreateJavaVM before it answers: the test holds the VM in
+// its creation until a second start has reached the first instance.
+void singleInstanceCreateWait() {
+  const std::string until = setting("single_instance_create_until", "");
+  if (!until.empty()) {
+    waitForFile(until);
+    record("JNI_CreateJavaVM goes on");
   }
 }
 
@@ -1552,8 +1575,8 @@ JNIEXPORT jint JNICALL JNI_CreateJavaVM(JavaVM** pvm, void** penv, void* rawArgu
   if (const char* helper = jvmDoubleHelperName()) {
     record(std::string("helper ") + helper);
   }
-  singleInstanceCreateDelay();
-  serviceCreateDelay();
+  singleInstanceCreateWait();
+  serviceCreateWait();
   archiveOptions(arguments);
   const jint result = numberSetting("create_result", JNI_OK);
   if (result != JNI_OK) {

@@ -49,8 +49,8 @@ final class Common {
   }
 
   /**
-   * With single.slowInit, the class takes its time before main can run; with
-   * single.failInit it then fails, so main never runs.
+   * With single.slowInit, the class waits for the file "init-go" before main
+   * can run; with single.failInit it then fails, so main never runs.
    */
   static void initialize() {
     boolean fail = Boolean.getBoolean("single.failInit");
@@ -58,10 +58,10 @@ final class Common {
       log("initializing");
       try {
         Files.write(file("initializing"), new byte[0]);
-        Thread.sleep(1500);
-      } catch (IOException | InterruptedException e) {
+      } catch (IOException e) {
         throw new IllegalStateException(e);
       }
+      waitFor("init-go");
     }
     if (fail) {
       throw new IllegalStateException("the class cannot be initialized");
