@@ -19,7 +19,7 @@ at_exit() {
   local service
   for service in "${services[@]}"; do
     "${runner[@]}" sc stop "$service" >/dev/null 2>&1
-    "${runner[@]}" "$probe" wait "$service" 1 5000 >/dev/null 2>&1
+    "${runner[@]}" "$probe" wait "$service" 1 60000 >/dev/null 2>&1
     "${runner[@]}" sc delete "$service" >/dev/null 2>&1
   done
 }
@@ -52,15 +52,16 @@ install() {
 sc() { "${runner[@]}" sc "$@" 2>/dev/null | tr -d '\r'; }
 probe() { "${runner[@]}" "$probe" "$@" 2>/dev/null | tr -d '\r'; }
 
-# await_line TEXT [SECONDS]: waits until the double's log holds the line.
+# await_line TEXT: waits until the double's log holds the line.
 await_line() {
-  local tries=$((${2:-10} * 20))
-  while ! grep -qxF -- "$1" "$log"; do
-    tries=$((tries - 1))
-    [ "$tries" -gt 0 ] || return 1
-    sleep 0.05
-  done
+  local line="$1"
+  wait_until 'grep -qxF -- "$line" "$log"'
 }
+
+# A state the service is waited for reaches it in moments; the ceiling of
+# minutes only ends the wait for one that never comes (how fast a service
+# stops is measured by bench/service_cycles.sh).
+ceiling_ms=300000
 
 # status_field STATUS NAME: one value of a probe line ("state", "pid", ...).
 status_field() { grep -o "\\b$2=[0-9]*" <<<"$1" | cut -d= -f2; }
@@ -68,6 +69,8 @@ status_field() { grep -o "\\b$2=[0-9]*" <<<"$1" | cut -d= -f2; }
 show_details() {
   echo "  vm log: $(grep -v '^\(option\|env\)' "$log" | head -60)"
   echo "  status: $(probe query "$service")"
+  [ -n "${stopping:-}" ] && echo "  sc stop: $(tr '\n' ' ' <<<"$stopping")"
+  [ -n "${stopped:-}" ] && echo "  waited: $stopped"
 }
 
 # Every case: a call the double did not expect, or a broken JNI rule, fails.
@@ -75,10 +78,11 @@ no_fault() { ! grep -q '^FAULT' "$log"; }
 
 # --- A stop control ends a service whose main waits for stop()
 
-install stop 'classes=app/Main
+install stop "classes=app/Main
 service_stop=present
+service_stop_until=$(win "$work/stop/stop-go")
 service_main=wait_for_stop
-service_create_delay=3000'
+service_create_until=$(win "$work/stop/create-go")"
 sc start "$service" p1 "p 2" >/dev/null
 running="$(probe query "$service")"
 await_line "JNI_CreateJavaVM version=0x10002 nOptions=3 options=set ignoreUnrecognized=0" &&
@@ -86,6 +90,7 @@ await_line "JNI_CreateJavaVM version=0x10002 nOptions=3 options=set ignoreUnreco
   ! grep -q '^main of' "$log"
 verdict "reported running (accepting stop and shutdown) before the VM exists"
 pid="$(status_field "$running" pid)"
+touch "$work/stop/create-go"
 
 await_line "service main waits for stop" &&
   lines_are "$(grep '^arg\[' "$log")" "arg[0]=own" "arg[1]=two words" "arg[2]=$service" \
@@ -97,24 +102,26 @@ interrogated="$(probe interrogate "$service")"
   [ "$(probe query "$service")" = "$running" ] && ! grep -q '^stop of' "$log"
 verdict "interrogate reports the status unchanged and stops nothing"
 
+# stop() holds the service in STOP_PENDING until the test lets it go.
 stopping="$(sc stop "$service")"
-stopped="$(probe wait "$service" 1 3000)"
+touch "$work/stop/stop-go"
+stopped="$(probe wait "$service" 1 $ceiling_ms)"
 grep -q 'STATE *: 3  STOP_PENDING' <<<"$stopping" && grep -q 'WAIT_HINT *: 0xbb8' <<<"$stopping" &&
   grep -q 'CHECKPOINT *: 0x0' <<<"$stopping" &&
   [[ "$stopped" == "state=1 controls=5 exit=0 specific=0 checkpoint=0 wait=3000 pid=0 after="* ]]
-verdict "stop: STOP_PENDING with wait hint 0xbb8, then STOPPED within it ($(status_field "$stopped" after) ms)"
+verdict "stop: STOP_PENDING with wait hint 0xbb8, then STOPPED"
 [ "$(grep -c '^stop of app/Main$' "$log")" -eq 1 ] &&
   in_order "$(cat "$log")" "service main waits for stop" "AttachCurrentThread" "GetStaticMethodID app/Main stop ()V" \
     "stop of app/Main" "service main ends after stop" "DestroyJavaVM returns" && no_fault
 verdict "stop() is called once, from an attached thread, and main then returns"
-[[ "$(probe ends "$pid" 3000)" == "ended after="* ]]
+[[ "$(probe ends "$pid" $ceiling_ms)" == "ended after="* ]]
 verdict "the launcher's process ends"
 
 # --- A main that returns by itself
 
 install returns 'classes=app/Main'
 sc start "$service" >/dev/null
-stopped="$(probe wait "$service" 1 5000)"
+stopped="$(probe wait "$service" 1 $ceiling_ms)"
 [[ "$stopped" == "state=1 controls=5 exit=0 specific=0 checkpoint=0 wait=0 pid=0 after="* ]] &&
   await_line "DestroyJavaVM returns" && ! grep -q '^stop of\|AttachCurrentThread' "$log" && no_fault
 verdict "a main that returns by itself stops the service without a stop control"
@@ -127,15 +134,18 @@ for row in 'missing|java.lang.NoSuchMethodError: app.Main.stop()V' \
   IFS='|' read -r stop described <<<"$row"
   install "stop_$stop" "classes=app/Main
 service_stop=$stop
-service_main=wait_for_stop:4000"
+service_main=wait_for_stop:$(win "$work/stop_$stop/main-ends")"
   sc start "$service" >/dev/null
   await_line "service main waits for stop"
   sc stop "$service" >/dev/null
+  # Main is held until the test lets it end, so the half second is only
+  # the chance for a wrong stop to show.
   await_line "ExceptionDescribe $described" && sleep 0.5 &&
     [ "$(status_field "$(probe query "$service")" state)" = 3 ] &&
     ! grep -q "^service main ends" "$log"
   verdict "stop() $stop: the VM describes the exception and the service stays STOP_PENDING"
-  [ "$(status_field "$(probe wait "$service" 1 6000)" state)" = 1 ] &&
+  touch "$work/stop_$stop/main-ends"
+  [ "$(status_field "$(probe wait "$service" 1 $ceiling_ms)" state)" = 1 ] &&
     in_order "$(cat "$log")" "ExceptionDescribe $described" "service main ends by itself" \
       "DestroyJavaVM returns" && no_fault
   verdict "stop() $stop: STOPPED once main has returned by itself"
@@ -144,29 +154,33 @@ done
 # --- A stop before the VM exists waits for main; without a VM it calls
 # nothing.
 
-install early 'classes=app/Main
+install early "classes=app/Main
 service_stop=present
 service_main=wait_for_stop
-service_create_delay=3000'
+service_create_until=$(win "$work/early/create-go")"
 sc start "$service" >/dev/null
 sc stop "$service" >/dev/null
 early_state="$(status_field "$(probe query "$service")" state)"
+! grep -q '^main of' "$log"
+no_main=$?
+touch "$work/early/create-go"
 # The stop thread attaches once main is being called: after its last
 # argument has been made, maybe before main's first line.
-[ "$early_state" = 3 ] && ! grep -q '^main of' "$log" &&
-  [ "$(status_field "$(probe wait "$service" 1 8000)" state)" = 1 ] &&
+[ "$early_state" = 3 ] && [ $no_main -eq 0 ] &&
+  [ "$(status_field "$(probe wait "$service" 1 $ceiling_ms)" state)" = 1 ] &&
   in_order "$(cat "$log")" "GetStaticMethodID app/Main main ([Ljava/lang/String;)V" \
     "new String $service as UTF-8" "AttachCurrentThread" "stop of app/Main" "service main ends after stop" &&
   [ "$(grep -c '^stop of' "$log")" -eq 1 ] && no_fault
 verdict "a stop before the VM exists is honoured once main runs"
 
-install novm 'classes=app/Main
+install novm "classes=app/Main
 service_stop=present
-service_create_delay=2000
-create_result=-1'
+service_create_until=$(win "$work/novm/create-go")
+create_result=-1"
 sc start "$service" >/dev/null
 sc stop "$service" >/dev/null
-stopped="$(probe wait "$service" 1 6000)"
+touch "$work/novm/create-go"
+stopped="$(probe wait "$service" 1 $ceiling_ms)"
 [[ "$stopped" == "state=1 controls=5 exit=1066 specific=1 "* ]] &&
   await_line "JNI_CreateJavaVM returns -1" && ! grep -q '^stop of\|AttachCurrentThread' "$log" && no_fault
 verdict "a stop when the VM is never created calls nothing; the service stops with a service-specific error"
@@ -183,7 +197,7 @@ verdict "started by hand it ends with 0 and the Java program never runs"
 # which a service cannot.
 install noruntime 'classes=app/Main' 'JRE Path='
 start_out="$(sc start "$service")"
-stopped="$(probe wait "$service" 1 3000)"
+stopped="$(probe wait "$service" 1 $ceiling_ms)"
 [[ "$stopped" == "state=1 controls=0 exit=2 specific=0 checkpoint=0 wait=0 pid=0 after="* ]] &&
   [ ! -s "$log" ]
 verdict "no runtime: the service stops at once with Win32 exit code 2 (file not found)"
