@@ -52,11 +52,8 @@ start() {
 
 # start_after_dump SCRIPT: starts until one finds the background dump done.
 start_after_dump() {
-  for _ in $(seq 60); do
-    start "$1"
-    grep -q 'a background process is writing the archive' <<<"$trace" || return 0
-    sleep 0.5
-  done
+  local script="$1"
+  wait_until 'start "$script"; ! grep -q "a background process is writing the archive" <<<"$trace"'
 }
 
 show_details() {

@@ -59,7 +59,7 @@ session() {
   fi
   : >"$work/vm.log"
   (cd "$app" && env LC_ALL="$locale" JVM_DOUBLE_LOG="$(win "$work/vm.log")" \
-    JVM_DOUBLE_SCRIPT="$(win "$work/script")" timeout 90 "${runner[@]}" "$driver" \
+    JVM_DOUBLE_SCRIPT="$(win "$work/script")" timeout 300 "${runner[@]}" "$driver" \
     launch "$(win "$work/stdout")" "$(win "$work/stderr")" "$(win "$app/tool.exe")" "$@" exit \
     >"$work/driven")
   driver_status=$?
@@ -167,7 +167,7 @@ check "Spanish exception dialog" '[ "$status" -eq 0 ] && [ $driver_status -eq 0 
 
 # Nobody to ask: without an X server neither dialog waits for an answer.
 configure 'Minimum Version=1.6'
-(cd "$app" && env -u DISPLAY timeout 60 "${runner[@]}" "$app/tool.exe" >"$work/stdout" 2>"$work/stderr")
+(cd "$app" && env -u DISPLAY timeout 300 "${runner[@]}" "$app/tool.exe" >"$work/stdout" 2>"$work/stderr")
 status=$?
 err="$(tr -d '\r' <"$work/stderr")"
 check "no display: the message and the address on standard error, exit -1" '[ "$status" -eq 255 ] &&

@@ -180,7 +180,7 @@ mkdir -p "$appdata"
 : >"$appdata/HostileProduct"
 (cd "$app" && APPDATA="$(win "$appdata")" JVM_DOUBLE_LOG="$(win "$work/$name/vm.log")" \
   JVM_DOUBLE_SCRIPT="$(win "$work/$name/script")" \
-  timeout -k 5 60 "${runner[@]}" "$app/tool.exe" >"$app/.out" 2>"$app/.err" </dev/null)
+  timeout -k 5 300 "${runner[@]}" "$app/tool.exe" >"$app/.out" 2>"$app/.err" </dev/null)
 status=$?
 log="$(cat "$work/$name/vm.log")"
 out="$(tr -d '\r' <"$app/.out")"

@@ -53,7 +53,7 @@ boxed() {
   while [ $# -gt 0 ] && [ "$1" != "--" ]; do variables+=("$1"); shift; done
   shift
   : >"$work/vm.log"
-  (cd "$app" && env LC_ALL="$locale" "${variables[@]}" timeout 90 "${runner[@]}" "$driver" \
+  (cd "$app" && env LC_ALL="$locale" "${variables[@]}" timeout 300 "${runner[@]}" "$driver" \
     launch "$(win "$work/stdout")" "$(win "$work/stderr")" "$(win "$app/tool.exe")" \
     wait tool text 65535 "$@" press 1 gone exit >"$work/driven")
   driver_status=$?
@@ -73,7 +73,7 @@ console_says() {
   local locale="$1"
   shift
   local printed
-  printed="$(cd "$app" && env LC_ALL="$locale" "$@" timeout 60 "${runner[@]}" "$app/console.exe" \
+  printed="$(cd "$app" && env LC_ALL="$locale" "$@" timeout 300 "${runner[@]}" "$app/console.exe" \
     2>/dev/null </dev/null; echo "exit: $?")"
   said_status="$(sed -n 's/^exit: //p' <<<"$printed")"
   printed="$(sed '/^exit: /d' <<<"$printed" | tr -d '\r')"
@@ -148,7 +148,7 @@ check "the box's German text is message 210 in German" \
 # Where the Java program's output goes.
 configure "$good"
 : >"$work/vm.log"
-(cd "$app" && timeout 90 "${runner[@]}" "$host" "$(win "$work/hosted")" with-console "$(win "$app/tool.exe")")
+(cd "$app" && timeout 300 "${runner[@]}" "$host" "$(win "$work/hosted")" with-console "$(win "$app/tool.exe")")
 host_status=$?
 hosted="$(tr -d '\r' <"$work/hosted" 2>/dev/null)"
 check "started from a console: System.out and System.err are written there, exit 0" \
@@ -156,7 +156,7 @@ check "started from a console: System.out and System.err are written there, exit
   has "$hosted" "exit: 0"'
 
 configure "$(printf '%s\n[Application]\nOutput File=out.log\nError File=err.log\n' "$good")"
-(cd "$app" && timeout 90 "${runner[@]}" "$host" "$(win "$work/hosted")" without-console "$(win "$app/tool.exe")")
+(cd "$app" && timeout 300 "${runner[@]}" "$host" "$(win "$work/hosted")" without-console "$(win "$app/tool.exe")")
 host_status=$?
 hosted="$(tr -d '\r' <"$work/hosted" 2>/dev/null)"
 check "started without a console, with Output File and Error File: the program's lines in the files" \
@@ -166,7 +166,7 @@ check "started without a console, with Output File and Error File: the program's
 configure "$good"
 rm -f "$app/out.log" "$app/err.log"
 : >"$work/vm.log"
-(cd "$app" && timeout 90 "${runner[@]}" "$host" "$(win "$work/hosted")" without-console "$(win "$app/tool.exe")")
+(cd "$app" && timeout 300 "${runner[@]}" "$host" "$(win "$work/hosted")" without-console "$(win "$app/tool.exe")")
 host_status=$?
 hosted="$(tr -d '\r' <"$work/hosted" 2>/dev/null)"
 check "started without a console or files: the program runs and its output is dropped" \

@@ -5,7 +5,8 @@
 //                     starts COMMAND (a command line) on a desktop of the
 //                     driver's own, with standard output and error going to
 //                     the files OUT and ERR
-//   wait CAPTION      finds the top-level dialog with this caption (30 s)
+//   wait CAPTION      finds the top-level dialog with this caption, once it
+//                     shows and its thread takes messages
 //   text ID           prints "text ID: <the control's text>"
 //   enabled ID        prints "enabled ID: yes" or "enabled ID: no"
 //   focus             prints "focus: ID" of the control that has the focus
@@ -16,7 +17,9 @@
 //   key VK            presses and releases the virtual key VK (decimal)
 //   type VK           brings the dialog to the front and types the virtual key
 //                     VK (decimal) as keyboard input, which the dialog's own
-//                     thread sees pressed
+//                     thread sees pressed; waits until the focus has moved or
+//                     the dialog has closed (keys that do neither are not
+//                     typed by the tests)
 //   resize W H        makes the dialog W x H pixels large
 //   size ID           prints "size ID: <width> <height>" of the control
 //   placement         prints "placement: centred" when the dialog stands in
@@ -24,13 +27,14 @@
 //   close             chooses Close from the window menu
 //   shot FILE         writes a picture of the dialog as it is on the screen
 //                     to FILE (a 32-bit BMP)
-//   gone              waits until the dialog has closed (30 s)
-//   exit              waits for the started program's end (30 s) and prints
+//   gone              waits until the dialog has closed
+//   exit              waits for the started program's end and prints
 //                     "exit: <its exit code>"
 //
-// Exits with 0 when every step could be done, with 2 at the first that
-// could not (a window that did not come or did not go); a started program
-// that is still running then is ended.
+// Every wait is for a state, with a ceiling of five minutes that only ends a
+// wait for a state that never comes. Exits with 0 when every step could be
+// done, with 2 at the first that could not (a window that did not come or
+// did not go); a started program that is still running then is ended.
 //
 // The desktop of its own matters under wine: the prefix's default desktop
 // may have been made by a process without an X display, and every window
@@ -82,9 +86,11 @@ bool launch(const std::string& out, const std::string& err, std::string commandL
   return created;
 }
 
+constexpr DWORD kCeilingMs = 300000;
+
 bool waitForExit() {
   if (started.hProcess == nullptr ||
-      WaitForSingleObject(started.hProcess, 30000) != WAIT_OBJECT_0) {
+      WaitForSingleObject(started.hProcess, kCeilingMs) != WAIT_OBJECT_0) {
     return false;
   }
   DWORD code = 0;
@@ -93,16 +99,33 @@ bool waitForExit() {
   return true;
 }
 
-// Polls `found` every 50 ms for up to 30 s.
+// Polls `found` every 50 ms until it holds or the ceiling is reached.
 template <typename Found>
 bool waitFor(Found found) {
-  for (int i = 0; i < 600; ++i) {
-    if (found()) {
-      return true;
+  const DWORD start = GetTickCount();
+  while (!found()) {
+    if (GetTickCount() - start > kCeilingMs) {
+      return false;
     }
     Sleep(50);
   }
-  return false;
+  return true;
+}
+
+// True once the dialog's thread has handled everything sent to it before:
+// a message sent to another thread is handled only when that thread takes
+// messages, so the answer comes once the dialog's set-up or layout is done.
+bool dialogAnswers() {
+  DWORD_PTR result = 0;
+  return SendMessageTimeoutA(dialog, WM_NULL, 0, 0, SMTO_NORMAL, kCeilingMs, &result) != 0;
+}
+
+// The control of the dialog that has the focus, or null.
+HWND dialogFocus() {
+  GUITHREADINFO thread{};
+  thread.cbSize = sizeof thread;
+  GetGUIThreadInfo(GetWindowThreadProcessId(dialog, nullptr), &thread);
+  return thread.hwndFocus;
 }
 
 struct OwnedSearch {
@@ -248,21 +271,19 @@ int main(int argc, char** argv) {
     } else if (step == "exit") {
       done = waitForExit();
     } else if (step == "wait") {
-      done = waitFor([&] { return (dialog = FindWindowA("#32770", argument.c_str())) != nullptr; });
-      // The dialog is still being set up when its window first appears.
-      Sleep(300);
+      done = waitFor([&] {
+               dialog = FindWindowA("#32770", argument.c_str());
+               return dialog != nullptr && IsWindowVisible(dialog) != FALSE;
+             }) &&
+             dialogAnswers();
       ++i;
     } else if (step == "text") {
       std::printf("text %s: %s\n", argument.c_str(),
                   controlText(std::atoi(argument.c_str())).c_str());
       ++i;
     } else if (step == "focus") {
-      // Typed keys reach the dialog's thread a moment after they were sent.
-      Sleep(300);
-      GUITHREADINFO thread{};
-      thread.cbSize = sizeof thread;
-      GetGUIThreadInfo(GetWindowThreadProcessId(dialog, nullptr), &thread);
-      std::printf("focus: %d\n", thread.hwndFocus == nullptr ? 0 : GetDlgCtrlID(thread.hwndFocus));
+      const HWND focus = dialogFocus();
+      std::printf("focus: %d\n", focus == nullptr ? 0 : GetDlgCtrlID(focus));
     } else if (step == "enabled") {
       const bool enabled =
           IsWindowEnabled(GetDlgItem(dialog, std::atoi(argument.c_str()))) != FALSE;
@@ -284,19 +305,24 @@ int main(int argc, char** argv) {
       PostMessageA(dialog, WM_KEYUP, key, 0xC0000001);
       ++i;
     } else if (step == "type") {
+      // Keyboard input goes to the foreground window, which the X server
+      // makes the dialog only a moment after it was asked to; once active,
+      // the dialog gives one of its controls the focus.
       SetForegroundWindow(dialog);
-      Sleep(300);
+      done = waitFor([&] { return GetForegroundWindow() == dialog && dialogFocus() != nullptr; });
+      const HWND before = dialogFocus();
       INPUT keys[2] = {};
       keys[0].type = keys[1].type = INPUT_KEYBOARD;
       keys[0].ki.wVk = keys[1].ki.wVk = static_cast<WORD>(std::atoi(argument.c_str()));
       keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
-      done = SendInput(2, keys, sizeof keys[0]) == 2;
+      done = done && SendInput(2, keys, sizeof keys[0]) == 2 &&
+             waitFor([&] { return IsWindow(dialog) == FALSE || dialogFocus() != before; });
       ++i;
     } else if (step == "resize") {
       done = i + 2 < steps.size() &&
              SetWindowPos(dialog, nullptr, 0, 0, std::atoi(steps[i + 1].c_str()),
-                          std::atoi(steps[i + 2].c_str()), SWP_NOMOVE | SWP_NOZORDER) != FALSE;
-      Sleep(300);
+                          std::atoi(steps[i + 2].c_str()), SWP_NOMOVE | SWP_NOZORDER) != FALSE &&
+             dialogAnswers();
       i += 2;
     } else if (step == "size") {
       RECT rect{};

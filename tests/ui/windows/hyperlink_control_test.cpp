@@ -16,6 +16,10 @@
 namespace launcher::ui {
 namespace {
 
+// The longest a test waits for a state it needs: long enough for a loaded
+// machine, so that reaching it only ends a wait for a state that never comes.
+constexpr DWORD kCeilingMs = 120000;
+
 const char* const kSettingsKey = "Software\\Microsoft\\Internet Explorer\\Settings";
 
 // Windows of this test go to a desktop of its own, set up with the test's X
@@ -192,15 +196,18 @@ protected:
   // A point of the link window in client coordinates as an lParam.
   static LPARAM at(int x, int y) { return MAKELPARAM(x, y); }
 
+  // The probe is a process of its own, which a loaded machine may start
+  // late; only a probe that never comes ends the wait.
   static bool probeWasOpened() {
     const std::string marker = probePath() + ".opened";
-    for (int i = 0; i < 100; ++i) {
-      if (GetFileAttributesA(marker.c_str()) != INVALID_FILE_ATTRIBUTES) {
-        return true;
+    const DWORD start = GetTickCount();
+    while (GetFileAttributesA(marker.c_str()) == INVALID_FILE_ATTRIBUTES) {
+      if (GetTickCount() - start > kCeilingMs) {
+        return false;
       }
       Sleep(50);
     }
-    return false;
+    return true;
   }
 
   // How many pixels of each colour the control paints for WM_PRINTCLIENT.
@@ -341,19 +348,33 @@ TEST_F(HyperlinkControlTest, EnterAndSpaceOpenTheLinkAndOtherCharactersAreSwallo
   EXPECT_TRUE(other.visited());
 }
 
-// Runs the dialog's message loop for `milliseconds`.
-void pumpFor(HWND dialog, DWORD milliseconds) {
+// Runs the dialog's message loop for what is queued now.
+void pump(HWND dialog) {
+  MSG queued{};
+  while (PeekMessageA(&queued, nullptr, 0, 0, PM_REMOVE) != FALSE) {
+    if (IsDialogMessageA(dialog, &queued) == FALSE) {
+      TranslateMessage(&queued);
+      DispatchMessageA(&queued);
+    }
+  }
+}
+
+// Runs the dialog's message loop until `reached` holds; false when it does
+// not within the ceiling. The X server's events come when they come, later
+// on a loaded machine, so the test waits for the state they bring.
+template <typename Condition>
+bool pumpUntil(HWND dialog, Condition reached) {
   const DWORD start = GetTickCount();
-  do {
-    MSG queued{};
-    while (PeekMessageA(&queued, nullptr, 0, 0, PM_REMOVE) != FALSE) {
-      if (IsDialogMessageA(dialog, &queued) == FALSE) {
-        TranslateMessage(&queued);
-        DispatchMessageA(&queued);
-      }
+  for (;;) {
+    pump(dialog);
+    if (reached()) {
+      return true;
+    }
+    if (GetTickCount() - start > kCeilingMs) {
+      return false;
     }
     Sleep(10);
-  } while (GetTickCount() - start < milliseconds);
+  }
 }
 
 // A key pressed and released the way a dialog's message loop sees it: each
@@ -371,7 +392,7 @@ void pressKey(HWND dialog, WPARAM key) {
       TranslateMessage(&typed);
       DispatchMessageA(&typed);
     }
-    pumpFor(dialog, 0);
+    pump(dialog);
   }
 }
 
@@ -389,15 +410,18 @@ TEST_F(HyperlinkControlTest, TabReachesTheLinkAndEnterOrSpaceOpenItInADialog) {
     links.push_back(button);
     // The parent must be the active window, or the dialog manager's moves of
     // the focus come to nothing; the X server tells wine so in events that
-    // the pumping below takes in.
+    // the pumping takes in.
     SetForegroundWindow(parent);
-    pumpFor(parent, 300);
+    ASSERT_TRUE(pumpUntil(parent, [] {
+      return GetForegroundWindow() == parent && GetActiveWindow() == parent;
+    })) << "the parent never became the active window";
     SetFocus(button);
-    ASSERT_EQ(GetFocus(), button);
+    ASSERT_TRUE(pumpUntil(parent, [&] { return GetFocus() == button; }));
     defaultButtonPresses = 0;
 
     pressKey(parent, VK_TAB);
-    EXPECT_EQ(GetFocus(), window) << "Tab from the button reaches the link";
+    EXPECT_TRUE(pumpUntil(parent, [&] { return GetFocus() == window; }))
+        << "Tab from the button reaches the link";
     pressKey(parent, key);
     EXPECT_TRUE(control.visited()) << key;
     EXPECT_TRUE(probeWasOpened()) << key;

@@ -1,6 +1,7 @@
 /* A harmless target for the hyperlink control's "open": it leaves a file
  * named after itself with ".opened" appended, so a test can tell that the
- * link was opened. */
+ * link was opened. It is a windowed program, so that no console window opens
+ * for it and takes the focus from the window under test. */
 #include <stdio.h>
 #include <windows.h>
 
