@@ -901,6 +901,7 @@ no VM
 Path: C:\Windows
 messages:
 trace:
+  single instance: the arguments went to the running instance; this start waits for its answer
 events:
   instance link: close
   shared block released
