@@ -83,6 +83,17 @@ tools
 start DISPLAY=:7
 check "no tool at all: standard error alone, exit -1" '[ $status -eq 255 ] && lines_are "$err" "$message" "$address"'
 
+# A relative PATH entry names a folder below wherever the launcher was
+# started: a zenity there is not the desktop's.
+tools
+mkdir -p "$app/rel"
+printf '#!/bin/sh\necho relative >"%s/relative.args"\n' "$work" >"$app/rel/zenity"
+chmod +x "$app/rel/zenity"
+start DISPLAY=:7 PATH="rel:$work/tools"
+check "a zenity in a relative PATH entry is not run" \
+  '[ $status -eq 255 ] && [ ! -e "$work/relative.args" ] && lines_are "$err" "$message" "$address"'
+rm -rf "$app/rel"
+
 tools zenity
 start
 check "no display: no dialog" '[ $status -eq 255 ] && [ ! -e "$work/zenity.args" ] && lines_are "$err" "$message" "$address"'

@@ -24,7 +24,7 @@ bool isSet(const char* name) {
   return value != nullptr && value[0] != '\0';
 }
 
-// The path of `tool` in a folder of PATH; empty when none holds it.
+// The path of `tool` in an absolute folder of PATH; empty when none holds it.
 std::string findTool(const char* tool) {
   const char* path = std::getenv("PATH");
   if (path == nullptr) {
@@ -37,9 +37,10 @@ std::string findTool(const char* tool) {
     if (end == std::string::npos) {
       end = folders.size();
     }
-    // An empty entry names the current folder, which a launcher started
-    // from a desktop file does not choose: it is passed over.
-    if (end > start) {
+    // An empty or relative entry names a folder below the current one, which
+    // a launcher started from a desktop file does not choose and a program's
+    // folder may fill with anything: only absolute entries are searched.
+    if (end > start && folders[start] == '/') {
       std::string candidate = folders.substr(start, end - start) + "/" + tool;
       if (access(candidate.c_str(), X_OK) == 0) {
         return candidate;
