@@ -1,5 +1,6 @@
 #include "jvm/class_data_archive.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
@@ -79,6 +80,16 @@ std::string namePart(const std::string& text) {
   return part;
 }
 
+// The runtime's version as a part of the archive's name, for people to read.
+// Names are taken apart at their dashes, so a version that holds one
+// ("17-ea") has it turned into an underscore: the name's layout never
+// depends on what the version text holds.
+std::string versionPart(const std::string& version) {
+  std::string part = namePart(version);
+  std::replace(part.begin(), part.end(), '-', '_');
+  return part;
+}
+
 std::string stampText(const platform::FileStamp& stamp) {
   return std::to_string(stamp.size) + " " + std::to_string(stamp.modified);
 }
@@ -155,15 +166,58 @@ std::string archiveName(const std::string& stem, const platform::FileStamp& stam
          kExtension;
 }
 
-// The stem a file of the slot belongs to: its name up to the first dot
-// after the slot's prefix and version, or up to the size of an archive.
-std::string stemOf(const std::string& name, const std::string& slotPrefix) {
-  const std::size_t versionEnd = name.find('-', slotPrefix.size());
-  if (versionEnd == std::string::npos) {
+bool hexDigits(const std::string& text, std::size_t at, std::size_t count) {
+  return at + count <= text.size() && text.find_first_not_of("0123456789abcdef", at) >= at + count;
+}
+
+// The stem of a file the launcher makes in a cache folder,
+// "<executable>-<slot>-<version>-<fingerprint>" with one of its suffixes
+// (after the id of the process that made it, for a start's own files) or an
+// archive's size and time; empty for any other name. The folder may be
+// shared with other programs (a product name may name any folder), so
+// nothing is removed that does not match this exactly.
+std::string ownStem(const std::string& name) {
+  std::string stem;
+  Recorded record;
+  for (const std::string& suffix : {kFailedSuffix, kLockSuffix, kListSuffix, kDumpLogSuffix,
+                                    kDumpSuffix, kMarkerSuffix, kUsedSuffix, kLogSuffix}) {
+    if (name.size() > suffix.size() && name.ends_with(suffix)) {
+      stem = name.substr(0, name.size() - suffix.size());
+      break;
+    }
+  }
+  if (stem.empty() && name.ends_with(kExtension)) {
+    // "<stem>-<size>-<time>.jsa": the stem ends before the second dash from
+    // the end, and the numbers must read as the archive's record.
+    const std::size_t timeDash = name.rfind('-');
+    const std::size_t sizeDash = timeDash == std::string::npos || timeDash == 0
+                                     ? std::string::npos
+                                     : name.rfind('-', timeDash - 1);
+    if (sizeDash != std::string::npos && recorded(name, name.substr(0, sizeDash), record)) {
+      stem = name.substr(0, sizeDash);
+    }
+  }
+  const std::size_t processDot = stem.rfind('.');
+  if (processDot != std::string::npos && processDot + 1 < stem.size() &&
+      stem.find_first_not_of("0123456789", processDot + 1) == std::string::npos) {
+    stem.erase(processDot);
+  }
+  // From the end: 16 hex digits, a version without dashes, 8 hex digits and
+  // the executable's name.
+  constexpr std::size_t kFingerprint = 16;
+  constexpr std::size_t kSlot = 8;
+  if (stem.size() < kSlot + kFingerprint + 4 ||
+      !hexDigits(stem, stem.size() - kFingerprint, kFingerprint) ||
+      stem[stem.size() - kFingerprint - 1] != '-') {
     return {};
   }
-  const std::size_t end = name.find_first_of("-.", versionEnd + 1);
-  return name.substr(0, end);
+  const std::size_t versionEnd = stem.size() - kFingerprint - 1;
+  const std::size_t slotEnd = stem.rfind('-', versionEnd - 1);
+  if (slotEnd == std::string::npos || slotEnd < kSlot + 2 ||
+      !hexDigits(stem, slotEnd - kSlot, kSlot) || stem[slotEnd - kSlot - 1] != '-') {
+    return {};
+  }
+  return stem;
 }
 
 // One line of the decision trace, built only when the trace is on.
@@ -214,8 +268,8 @@ void removeOthers(const ClassDataArchivePlan& plan, const std::string& keep, std
   std::vector<std::string> names;
   platform::listFolder(plan.folder, names);
   for (const std::string& name : names) {
-    if (!name.starts_with(plan.slotPrefix) || stemOf(name, plan.slotPrefix) == plan.stem ||
-        name == keep) {
+    const std::string stem = ownStem(name);
+    if (!name.starts_with(plan.slotPrefix) || stem.empty() || stem == plan.stem || name == keep) {
       continue;
     }
     const std::string path = joinPath(plan.folder, name);
@@ -409,23 +463,30 @@ private:
   }
 
   // <cache>/<product name>/<product code>, created on the way. The
-  // executable's name stands in for an empty product name; an empty
-  // product code adds no level. The archive holds classes the VM runs, so
-  // the folder must pass the trust rule, and it is private: no other user
-  // may reach the names in the folder to put a link there in time.
+  // executable's name stands in for an empty product name (or "." or "..",
+  // which would make the cache base, shared with other programs, the
+  // archive's folder); an empty product code adds no level. The archive holds classes the VM runs,
+  // so the folder must pass the trust rule, and it is private: no other user may reach the names in
+  // the folder to put a link there in time.
   bool makeFolder(Findings& findings) const {
     const std::string base = platform::cacheBaseFolder();
     if (base.empty()) {
       note(plan_, [&] { return "no per-user cache folder: off"; });
       return false;
     }
+    const auto namesNoFolder = [](const std::string& name) {
+      return name.empty() || name == "." || name == "..";
+    };
     std::string productName = withoutFolderNameCharacters(start_.productName);
-    if (productName.empty()) {
+    if (namesNoFolder(productName)) {
       productName = executableName(start_.executablePath);
+    }
+    if (namesNoFolder(productName)) {
+      productName = "launcher";
     }
     std::string folder = base;
     for (const std::string& name : {productName, withoutFolderNameCharacters(start_.productCode)}) {
-      if (!name.empty() && name != "." && name != "..") {
+      if (!namesNoFolder(name)) {
         folder = joinPath(folder, name);
       }
     }
@@ -469,7 +530,7 @@ private:
     plan_.folder = findings.folder;
     plan_.slotPrefix = namePart(executableName(modulePath)) + "-" + slot + "-";
     plan_.stem =
-        plan_.slotPrefix + namePart(findings.version) + "-" + hex(fingerprint(content), 16);
+        plan_.slotPrefix + versionPart(findings.version) + "-" + hex(fingerprint(content), 16);
   }
 
   // Looks after what earlier starts left in the cache folder: the markers
@@ -485,8 +546,9 @@ private:
       if (name.ends_with(kMarkerSuffix) && name.starts_with(plan_.slotPrefix)) {
         endedAbnormally(name, path);
       } else if ((name.ends_with(kUsedSuffix) || name.ends_with(kFailedSuffix)) &&
+                 !ownStem(name).empty() &&
                  platform::fileStamp(path).modified < now - kUnusedNanoseconds) {
-        removeStem(name.substr(0, name.rfind('.')), names);
+        removeStem(ownStem(name), names);
       }
     }
     note(plan_, [&] {
@@ -506,7 +568,7 @@ private:
       return;
     }
     running.release();
-    const std::string stem = stemOf(name, plan_.slotPrefix);
+    const std::string stem = ownStem(name);
     const std::string log = path.substr(0, path.size() - kMarkerSuffix.size()) + kLogSuffix;
     if (stem != plan_.stem) {
       platform::removeFile(path);
@@ -528,8 +590,7 @@ private:
 
   void removeStem(const std::string& stem, const std::vector<std::string>& names) {
     for (const std::string& name : names) {
-      if (name.starts_with(stem) &&
-          (name.size() == stem.size() || name[stem.size()] == '-' || name[stem.size()] == '.')) {
+      if (ownStem(name) == stem) {
         platform::removeFile(joinPath(plan_.folder, name));
       }
     }

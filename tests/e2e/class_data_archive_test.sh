@@ -31,10 +31,12 @@ cp "$probe_jar" "$app/lib/probe.jar"
 printf 'Class-Path: lib/probe.jar\n' >"$work/manifest/MANIFEST.MF"
 "$jdk/bin/jar" cfm "$app/app.jar" "$work/manifest/MANIFEST.MF" -C "$work/manifest" . || exit 1
 
-# configure MAIN_CLASS [KEY_LINE]: the application's tool.ini.
+# configure MAIN_CLASS [KEY_LINE]: the application's tool.ini, on the runtime
+# $home.
+home="$jdk"
 configure() {
   printf '[Java Runtime Environment]\nJRE Path=%s\nMain Class=%s\n%s\n[Class Path]\nClass Path=app.jar\n' \
-    "$jdk" "$1" "${2-Class Data Archive=auto}" >"$app/tool.ini"
+    "$home" "$1" "${2-Class Data Archive=auto}" >"$app/tool.ini"
 }
 
 # start ARGS...: one start with the cache in $cache and the decision trace.
@@ -115,22 +117,34 @@ verdict "an archive written into after the dump is not mapped, and is removed"
 
 # --- A use that did not end, an archive damaged in place
 
-# The program waits for a file that does not come until it is killed.
-cache="$work/cache-killed"
-configure probe.Waits
-start "$app/tool.ini" && wait_dump && start "$app/tool.ini"
-grep -q '^class data archive: using ' <<<"$trace"
-verdict "a program that waits has its archive"
-(cd "$app" && XDG_CACHE_HOME="$cache" exec ./tool "$work/never" >"$work/waits" 2>&1) &
-waiter=$!
-wait_until 'grep -q waiting "$work/waits"'
-kill -9 $waiter
-wait $waiter 2>/dev/null
-start "$app/tool.ini"
-[ $status -eq 0 ] && [ "$out" = waiting ] && [ -z "$err" ] && [ -z "$(archive)" ] &&
-  grep -q 'the last start that used the archive did not end normally' <<<"$trace" &&
-  [ -n "$(find "$cache" -name '*.failed')" ] && [ -z "$(find "$cache" -name '*.running')" ]
-verdict "after a start that used the archive was killed, the archive is removed and not made again"
+# The program waits for a file that does not come until it is killed. The
+# same again on a runtime whose release file gives a version with a dash,
+# which the archive's name must not be taken apart at: the JDK's own files
+# behind links, with a release file of its own.
+early_access="$work/jdk-ea"
+mkdir -p "$early_access"
+for entry in "$jdk"/*; do ln -s "$entry" "$early_access/"; done
+rm "$early_access/release"
+sed -E 's/^JAVA_VERSION="([0-9]+)[^"]*"/JAVA_VERSION="\1-ea"/' "$jdk/release" >"$early_access/release"
+for row in "$jdk|" "$early_access| (a version with a dash)"; do
+  IFS='|' read -r home which <<<"$row"
+  cache="$work/cache-killed${which:+-ea}"
+  configure probe.Waits
+  start "$app/tool.ini" && wait_dump && start "$app/tool.ini"
+  grep -q '^class data archive: using ' <<<"$trace"
+  verdict "a program that waits has its archive$which"
+  (cd "$app" && XDG_CACHE_HOME="$cache" exec ./tool "$work/never" >"$work/waits" 2>&1) &
+  waiter=$!
+  wait_until 'grep -q waiting "$work/waits"'
+  kill -9 $waiter
+  wait $waiter 2>/dev/null
+  start "$app/tool.ini"
+  [ $status -eq 0 ] && [ "$out" = waiting ] && [ -z "$err" ] && [ -z "$(archive)" ] &&
+    grep -q 'the last start that used the archive did not end normally' <<<"$trace" &&
+    [ -n "$(find "$cache" -name '*.failed')" ] && [ -z "$(find "$cache" -name '*.running')" ]
+  verdict "after a start that used the archive was killed, the archive is removed and not made again$which"
+done
+home="$jdk"
 
 # Bytes overwritten with the size and the time kept: the VM may crash on
 # the first start; the next one goes without the archive.

@@ -132,6 +132,8 @@ public:
     return inFolder("-" + std::to_string(size) + "-" + std::to_string(10 * kDay) + ".jsa");
   }
 
+  void checkAbnormalEnd();
+
   std::vector<std::string> with(std::vector<std::string> extra) const {
     std::vector<std::string> all = options;
     all.insert(all.end(), extra.begin(), extra.end());
@@ -382,7 +384,18 @@ TEST_F(ClassDataArchiveTest, AnArchiveThatIsNotTheFileTheDumpWroteIsRemovedAndMa
 // A start that used the archive and ended without its teardown and without
 // the process's exit handlers (a crash in the VM, a kill) left its marker,
 // whose lock is free: the archive may be what crashed it.
+// Also on a runtime whose version holds a dash, which once made the marker's
+// name look like another archive's.
 TEST_F(ClassDataArchiveTest, AnArchiveWhoseLastUseEndedAbnormallyIsRemovedForGood) {
+  for (const char* version : {"17.0.2", "17-ea", "17-ea-1.x"}) {
+    SetUp();
+    putFile("C:\\jdk\\release", std::string("JAVA_VERSION=\"") + version + "\"\n");
+    SCOPED_TRACE(version);
+    checkAbnormalEnd();
+  }
+}
+
+void ClassDataArchiveTest::checkAbnormalEnd() {
   const std::string archive = createArchive();
   putFile(inFolder(".77.running"), "");
   putFile(inFolder(".77.log"), "[warning][cds] last words\n");
@@ -465,6 +478,47 @@ TEST_F(ClassDataArchiveTest, ArchivesUnusedForAMonthGoAndTheTraceSaysWhatTheFold
   EXPECT_FALSE(hasFile(folder + old + "-10-1.jsa"));
   EXPECT_FALSE(hasFile(folder + old + ".lock"));
   EXPECT_TRUE(hasFile(archive));
+}
+
+// A product name of "." or ".." names no folder of its own: the archive
+// goes where the executable's name puts it, never into the cache base that
+// other programs share. Whatever shares a folder with the archives, the
+// cleanup removes only the names the launcher makes.
+TEST_F(ClassDataArchiveTest, TheCleanupRemovesOnlyTheLaunchersOwnFiles) {
+  for (const char* productName : {".", ".."}) {
+    SetUp();
+    fake::setIni(kIni, kProductSection, "Product Name", productName);
+    prepare();
+    EXPECT_EQ(plan().folder, kFolder) << productName;
+  }
+  SetUp();
+  const std::string folder = std::string(kFolder) + "\\";
+  const std::int64_t longAgo = fake::state().now - 40 * kDay;
+  const std::vector<std::string> foreign{"other.used",
+                                         "other-data",
+                                         "other.db",
+                                         "other.failed",
+                                         "notes-00000000-x-0123456789abcdef.txt",
+                                         "x-nothex00-17.0.1-0123456789abcdef.used",
+                                         "tool-00000000-17.0.1-0123456789ABCDEF.used"};
+  for (const std::string& name : foreign) {
+    putFile(folder + name, "x", longAgo);
+  }
+  const std::string old = "tool-00000000-17.0.1-0123456789abcdef";
+  for (const std::string& name :
+       {old + ".used", old + ".lock", old + ".12.classlist", old + "-10-1.jsa"}) {
+    putFile(folder + name, "x", longAgo);
+  }
+  prepare();
+  for (const std::string& name : foreign) {
+    EXPECT_TRUE(hasFile(folder + name)) << name;
+  }
+  EXPECT_NE(trace.find("removed the files of " + old + ", unused for 30 days"), std::string::npos)
+      << trace;
+  for (const std::string& name :
+       {old + ".used", old + ".lock", old + ".12.classlist", old + "-10-1.jsa"}) {
+    EXPECT_FALSE(hasFile(folder + name)) << name;
+  }
 }
 
 TEST_F(ClassDataArchiveTest, PublishingClearsTheSlotsOlderFilesOnly) {
