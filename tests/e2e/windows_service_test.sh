@@ -139,10 +139,11 @@ service_main=wait_for_stop:$(win "$work/stop_$stop/main-ends")"
   await_line "service main waits for stop"
   sc stop "$service" >/dev/null
   # Main is held until the test lets it end, so the half second is only
-  # the chance for a wrong stop to show.
-  await_line "ExceptionDescribe $described" && sleep 0.5 &&
-    [ "$(status_field "$(probe query "$service")" state)" = 3 ] &&
-    ! grep -q "^service main ends" "$log"
+  # the chance for a wrong stop to show. A loaded wine may answer a query
+  # late or not at all, so STOP_PENDING is waited for, then checked again.
+  pending='[ "$(status_field "$(probe query "$service")" state)" = 3 ]'
+  await_line "ExceptionDescribe $described" && wait_until "$pending" && sleep 0.5 &&
+    eval "$pending" && ! grep -q "^service main ends" "$log"
   verdict "stop() $stop: the VM describes the exception and the service stays STOP_PENDING"
   touch "$work/stop_$stop/main-ends"
   [ "$(status_field "$(probe wait "$service" 1 $ceiling_ms)" state)" = 1 ] &&
