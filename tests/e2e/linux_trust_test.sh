@@ -20,7 +20,16 @@ chmod 755 "$work"
 
 other="lt$$"
 useradd -M -N -d /nonexistent -s /usr/sbin/nologin "$other" || { echo "useradd failed"; exit 1; }
-at_exit() { userdel "$other" 2>/dev/null; mountpoint -q "$work/full" && umount "$work/full"; }
+# A user with a private group of its own, as distributions that set umask
+# 002 give every user.
+private="lp$$"
+useradd -M -U -d /nonexistent -s /usr/sbin/nologin "$private" || { echo "useradd failed"; exit 1; }
+at_exit() {
+  userdel "$other" 2>/dev/null
+  userdel "$private" 2>/dev/null
+  groupdel "$private" 2>/dev/null
+  mountpoint -q "$work/full" && umount "$work/full"
+}
 other_uid="$(id -u "$other")"
 home="$work/other"
 mkdir -p "$home/.config" "$home/.cache"
@@ -130,10 +139,49 @@ row_planted_archive() {
 
 row_group_writable_cache() {
   configure
-  mkdir -p "$work/shared-cache" && chmod 775 "$work/shared-cache"
+  mkdir -p "$work/shared-cache" && chmod 775 "$work/shared-cache" && chgrp users "$work/shared-cache"
   start XDG_CACHE_HOME="$work/shared-cache"
   [ $status -eq 0 ] && [ -z "$(listing "$work/shared-cache")" ] &&
     has "$err" "class data archive: the folder $work/shared-cache/Probe/{7} is not used: $work/shared-cache can be written by its group: off"
+}
+
+# A cache made under umask 002 by a user whose group is its own is used; once
+# another user joins that group, it is not.
+row_private_group_cache() {
+  configure
+  local cache="$work/private/.cache"
+  mkdir -p "$cache" && chown -R "$private:$private" "$work/private" && chmod -R 775 "$work/private"
+  local as_user=(runuser -u "$private" -- env QV_LAUNCHER_TRACE=1 HOME="$work/private"
+    XDG_CONFIG_HOME="$work/private/.config" XDG_CACHE_HOME="$cache" sh -c 'umask 002 && exec ./tool')
+  (cd "$app" && "${as_user[@]}" >"$work/stdout" 2>"$work/stderr" </dev/null)
+  status=$?
+  out="$(cat "$work/stdout")" err="$(cat "$work/stderr")"
+  [ $status -eq 0 ] && grep -q "^class data archive: the VM records the classes the program loads in " <<<"$err" &&
+    [ -d "$cache/Probe/{7}" ] || return 1
+  wait_dump "$cache"
+  gpasswd -a "$other" "$private" >/dev/null
+  (cd "$app" && "${as_user[@]}" >"$work/stdout" 2>"$work/stderr" </dev/null)
+  status=$?
+  out="$(cat "$work/stdout")" err="$(cat "$work/stderr")"
+  gpasswd -d "$other" "$private" >/dev/null
+  [ $status -eq 0 ] &&
+    has "$err" "class data archive: the folder $cache/Probe/{7} is not used: $cache can be written by its group: off"
+}
+
+# Root started with another user's HOME (as sudo -E keeps it): a runtime in
+# that user's ~/.jdks that calls itself the newest is left out, and the trace
+# says why.
+row_foreign_home_runtime() {
+  configure "Maximum Version=any"
+  local planted="$home/.jdks/jdk-99"
+  mkdir -p "$planted/lib"
+  cp -r "$evil/lib/server" "$planted/lib/"
+  touch "$planted/lib/libjava.so"
+  printf 'JAVA_VERSION="99.0.1"\n' >"$planted/release"
+  chown -R "$other" "$home/.jdks"
+  start HOME="$home" XDG_CONFIG_HOME="$work/root-config" XDG_CACHE_HOME="$work/root-cache"
+  [ $status -eq 0 ] && grep -q "^java.home=/" <<<"$out" && ! has "$out" "java.home=$planted" &&
+    has "$err" "runtime home $planted: left out, $home/.jdks belongs to another user (uid $other_uid)"
 }
 
 row_umask_000() {
@@ -222,6 +270,8 @@ rows=(
   "foreign_per_user_file|a per-user file of another user: its JRE Path is not loaded, the user is told"
   "planted_archive|an archive planted in another user's cache folder is not used nor touched"
   "group_writable_cache|a group-writable cache folder is not used and nothing is made in it"
+  "private_group_cache|a cache folder its owner's private group may write is used, until another user joins the group"
+  "foreign_home_runtime|a runtime in another user's ~/.jdks is not loaded by root, and the trace says why"
   "umask_000|under umask 000 the folders made are 0700, and the files in them private"
   "symlinked_per_user_file|a per-user file that is a link is not read, and the write-back replaces the link, not its target"
   "foreign_per_user_folder|the write-back writes nothing into another user's folder and says why"

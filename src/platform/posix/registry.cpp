@@ -39,6 +39,7 @@
 #include "platform/posix/owners.h"
 #include "platform/release_file.h"
 #include "platform/text.h"
+#include "platform/trust.h"
 
 namespace launcher::platform {
 
@@ -66,26 +67,33 @@ std::string indexPath(const std::string& path) {
   return normal;
 }
 
-// The folders whose subfolders are runtime homes: where distributions
-// install them, and where people keep the ones they pick themselves (SDKMAN
-// below ~/.sdkman, IDE downloads in ~/.jdks).
-std::vector<std::string> scannedFolders() {
+// A folder whose subfolders are runtime homes. The homes in a per-user
+// folder must pass the trust rule: HOME names whatever the environment
+// says, which for a start by root (sudo -E, su) may be another user's home.
+struct ScannedFolder {
+  std::string path;
+  bool perUser = false;
+};
+
+// Where distributions install runtimes, and where people keep the ones they
+// pick themselves (SDKMAN below ~/.sdkman, IDE downloads in ~/.jdks).
+std::vector<ScannedFolder> scannedFolders() {
   const std::string list = environmentValue(kTestFoldersVariable);
   if (list.empty()) {
-    std::vector<std::string> folders{"/usr/lib/jvm", "/usr/lib64/jvm", "/usr/java", "/opt/java",
-                                     "/usr/local/java"};
+    std::vector<ScannedFolder> folders{
+        {"/usr/lib/jvm"}, {"/usr/lib64/jvm"}, {"/usr/java"}, {"/opt/java"}, {"/usr/local/java"}};
     const std::string home = environmentValue("HOME");
     if (!home.empty()) {
-      folders.push_back(home + "/.sdkman/candidates/java");
-      folders.push_back(home + "/.jdks");
+      folders.push_back({home + "/.sdkman/candidates/java", true});
+      folders.push_back({home + "/.jdks", true});
     }
     return folders;
   }
-  std::vector<std::string> folders;
+  std::vector<ScannedFolder> folders;
   for (std::size_t start = 0; start <= list.size();) {
     const std::size_t end = std::min(list.find(':', start), list.size());
     if (end > start) {
-      folders.push_back(list.substr(start, end - start));
+      folders.push_back({list.substr(start, end - start)});
     }
     start = end + 1;
   }
@@ -168,7 +176,12 @@ struct MachineRegistry::Index {
 MachineRegistry::MachineRegistry() {
   auto index = std::make_unique<Index>();
   std::set<std::string> seen;
-  for (const std::string& folder : scannedFolders()) {
+  for (const ScannedFolder& scanned : scannedFolders()) {
+    const std::string& folder = scanned.path;
+    std::string trustBase;
+    if (scanned.perUser && !canonicalFolder(folder, trustBase)) {
+      continue;
+    }
     for (const std::string& entry : folderEntries(folder)) {
       std::string path = folder;
       path += kDirSeparator;
@@ -176,6 +189,18 @@ MachineRegistry::MachineRegistry() {
       std::string canonical;
       if (!canonicalFolder(path, canonical) || !seen.insert(canonical).second) {
         continue;
+      }
+      if (scanned.perUser) {
+        // The folder with its links resolved is the base, so that a link
+        // within it (SDKMAN's "current") is judged by where it leads; a
+        // link that leads out of it is judged from the root down.
+        const bool within = canonical.compare(0, trustBase.size() + 1, trustBase + "/") == 0;
+        const TrustVerdict verdict =
+            checkTrusted(within ? trustBase : "/", canonical, PathKind::Folder);
+        if (verdict.trust != Trust::Trusted) {
+          notes_.push_back("runtime home " + canonical + ": left out, " + verdict.reason);
+          continue;
+        }
       }
       const std::string home = canonical + kDirSeparator;
       const std::string embedded = home + "jre" + kDirSeparator;

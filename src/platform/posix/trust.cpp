@@ -1,17 +1,22 @@
 // The trust rule on Linux, as OpenSSH applies it to ~/.ssh: every level
 // from the base down belongs to the effective user or to root, and nobody
-// else may write it. Once that holds, no other user can change any name on
-// the way, so the paths checked here stay what they were when they are
-// opened later.
+// else may write it. A level its group may write passes when that group is
+// its owner's private group (the user's own name and id, nobody else in
+// it), as a umask of 002 leaves folders on systems that give every user one. Once that holds, no
+// other user can change any name on the way, so the paths checked here stay what they were when
+// they are opened later.
 #include "platform/trust.h"
 
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include "platform/posix/owners.h"
 
@@ -23,14 +28,76 @@ constexpr mode_t kPrivateFolder = 0700;
 
 bool trustedOwner(uid_t owner) { return owner == geteuid() || owner == 0; }
 
+// Calls a reentrant lookup of the passwd or group database with a buffer
+// that grows while the entry does not fit; false when there is no entry.
+template <typename Entry, typename Lookup>
+bool lookUp(Entry& entry, std::vector<char>& buffer, Lookup lookup) {
+  constexpr std::size_t kLargestBuffer = std::size_t{1} << 20;
+  for (buffer.resize(4096); buffer.size() <= kLargestBuffer; buffer.resize(buffer.size() * 2)) {
+    Entry* found = nullptr;
+    const int result = lookup(&entry, buffer.data(), buffer.size(), &found);
+    if (result != ERANGE) {
+      return result == 0 && found != nullptr;
+    }
+  }
+  return false;
+}
+
+// True when `group` is the private group of the user `owner`: it has the
+// user's name and id, is the user's primary group, and holds nobody else,
+// neither as a member nor as anyone else's primary group.
+bool isPrivateGroup(uid_t owner, gid_t group) {
+  struct passwd user {};
+  struct group entry {};
+  std::vector<char> userBuffer;
+  std::vector<char> groupBuffer;
+  if (group != owner ||
+      !lookUp(user, userBuffer,
+              [owner](passwd* out, char* buffer, std::size_t size, passwd** found) {
+                return getpwuid_r(owner, out, buffer, size, found);
+              }) ||
+      user.pw_gid != group ||
+      !lookUp(entry, groupBuffer,
+              [group](struct group* out, char* buffer, std::size_t size, struct group** found) {
+                return getgrgid_r(group, out, buffer, size, found);
+              }) ||
+      std::strcmp(entry.gr_name, user.pw_name) != 0) {
+    return false;
+  }
+  for (char** member = entry.gr_mem; *member != nullptr; ++member) {
+    if (std::strcmp(*member, user.pw_name) != 0) {
+      return false;
+    }
+  }
+  bool alone = true;
+  setpwent();
+  while (const passwd* other = getpwent()) {
+    if (other->pw_gid == group && other->pw_uid != owner) {
+      alone = false;
+      break;
+    }
+  }
+  endpwent();
+  return alone;
+}
+
 // What is wrong with one level (links not followed), empty when nothing is.
-std::string problemOf(const std::string& path, const struct stat& status, PathKind kind) {
+// A folder on the way to the last level may be one that others write when
+// it is sticky, as /tmp is: nobody but an entry's owner can rename or
+// remove the entry.
+std::string problemOf(const std::string& path, const struct stat& status, PathKind kind,
+                      bool onTheWay = false) {
   if (!trustedOwner(status.st_uid)) {
     return path + " belongs to another user (uid " + std::to_string(status.st_uid) + ")";
   }
-  if ((status.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
-    return path + " can be written by " +
-           ((status.st_mode & S_IWOTH) != 0 ? "every user" : "its group");
+  if (onTheWay && S_ISDIR(status.st_mode) && (status.st_mode & S_ISVTX) != 0) {
+    return {};
+  }
+  if ((status.st_mode & S_IWOTH) != 0) {
+    return path + " can be written by every user";
+  }
+  if ((status.st_mode & S_IWGRP) != 0 && !isPrivateGroup(status.st_uid, status.st_gid)) {
+    return path + " can be written by its group";
   }
   if (kind == PathKind::Folder ? !S_ISDIR(status.st_mode) : !S_ISREG(status.st_mode)) {
     return path + (kind == PathKind::Folder ? " is no folder" : " is no regular file");
@@ -125,7 +192,8 @@ TrustVerdict walk(const std::string& givenBase, const std::string& path, PathKin
   }
   TrustVerdict verdict = checkBase(base);
   std::string current = base;
-  std::size_t at = base.size();
+  // The root's own slash is the one before the first level's name.
+  std::size_t at = base == "/" ? 0 : base.size();
   while (verdict.trust == Trust::Trusted && at < path.size()) {
     const std::size_t end = std::min(path.find('/', at + 1), path.size());
     const std::string name = path.substr(at + 1, end - at - 1);
@@ -152,7 +220,7 @@ TrustVerdict walk(const std::string& givenBase, const std::string& path, PathKin
     if (S_ISLNK(status.st_mode)) {
       return {Trust::Refused, current + " is a symbolic link"};
     }
-    std::string problem = problemOf(current, status, levelKind);
+    std::string problem = problemOf(current, status, levelKind, !last);
     if (!problem.empty()) {
       return {Trust::Refused, problem};
     }

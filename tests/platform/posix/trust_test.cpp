@@ -19,6 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr uid_t kOtherUser = 54321;
+constexpr gid_t kOtherGroup = 54321;
 
 class PosixTrustTest : public testing::Test {
 protected:
@@ -71,8 +72,14 @@ TEST_F(PosixTrustTest, EveryLevelFromTheBaseDownMustBeTheUsersAndClosedToOthers)
        "App belongs to another user", true},
       {"base of another user", [&](auto& b) { chown(b); }, "App/tool.ini", Trust::Refused,
        "base belongs to another user", true},
-      {"group-writable folder", [](auto& b) { fs::permissions(b / "App", fs::perms(0770)); },
-       "App/tool.ini", Trust::Refused, "App can be written by its group", false},
+      // A group with no entry is nobody's private group; the private group
+      // is tried by the end-to-end test, with a user made for it.
+      {"group-writable folder of another group",
+       [](auto& b) {
+         fs::permissions(b / "App", fs::perms(0770));
+         ASSERT_EQ(lchown((b / "App").c_str(), -1, kOtherGroup), 0);
+       },
+       "App/tool.ini", Trust::Refused, "App can be written by its group", true},
       {"file everyone can write",
        [](auto& b) { fs::permissions(b / "App" / "tool.ini", fs::perms(0666)); }, "App/tool.ini",
        Trust::Refused, "tool.ini can be written by every user", false},
@@ -100,6 +107,12 @@ TEST_F(PosixTrustTest, EveryLevelFromTheBaseDownMustBeTheUsersAndClosedToOthers)
       {"a file where a folder should be", [](auto&) {}, "App/tool.ini/x", Trust::Refused,
        "tool.ini is no folder", false},
       {"two slashes of an empty name", [](auto&) {}, "/App/tool.ini", Trust::Trusted, "", false},
+      {"a sticky folder others write on the way",
+       [](auto& b) { fs::permissions(b / "App", fs::perms(01777)); }, "App/tool.ini",
+       Trust::Trusted, "", false},
+      {"a sticky folder others write at the end",
+       [](auto& b) { fs::permissions(b / "App", fs::perms(01777)); }, "App", Trust::Refused,
+       "App can be written by every user", false},
   };
   for (const Case& c : cases) {
     if (c.needsRoot && geteuid() != 0) {
@@ -115,6 +128,18 @@ TEST_F(PosixTrustTest, EveryLevelFromTheBaseDownMustBeTheUsersAndClosedToOthers)
   if (geteuid() != 0) {
     GTEST_SKIP() << "the rows with levels of another user need root";
   }
+}
+
+// From the root down, every level counts, and the sticky temporary folder
+// the test lives in passes on the way.
+TEST_F(PosixTrustTest, TheRootAsTheBaseChecksEveryLevel) {
+  const std::string file = (base / "App" / "tool.ini").string();
+  EXPECT_EQ(checkTrusted("/", file, PathKind::File).trust, Trust::Trusted)
+      << checkTrusted("/", file, PathKind::File).reason;
+  fs::permissions(root, fs::perms(0777));
+  const TrustVerdict open = checkTrusted("/", file, PathKind::File);
+  EXPECT_EQ(open.trust, Trust::Refused);
+  EXPECT_EQ(open.reason, root.string() + " can be written by every user");
 }
 
 // A dotfiles setup links ~/.config to a folder elsewhere: the link is fine
