@@ -133,6 +133,7 @@ for row in "$jdk|" "$early_access| (a version with a dash)"; do
   start "$app/tool.ini" && wait_dump && start "$app/tool.ini"
   grep -q '^class data archive: using ' <<<"$trace"
   verdict "a program that waits has its archive$which"
+  rm -f "$work/waits"
   (cd "$app" && XDG_CACHE_HOME="$cache" exec ./tool "$work/never" >"$work/waits" 2>&1) &
   waiter=$!
   wait_until 'grep -q waiting "$work/waits"'
