@@ -40,7 +40,13 @@ struct InstanceLink::State {
   bool waitFailed = false;
   bool noTurn = false;
   // First instance: the requester whose argument area the listener handed
-  // out last, told that it was read on the next wait for a request.
+  // out last, told that it was read on the next wait for a request or
+  // just before its answer, whichever comes first. Never after the answer:
+  // the requester ends once it has its answer, and the id of its thread
+  // may then name a thread of a later start, whose turn the news would end
+  // before its arguments were read. The lock keeps the listener and a
+  // worker that answers from telling it twice or out of order.
+  SRWLOCK areaLock = SRWLOCK_INIT;
   DWORD areaReader = 0;
 };
 
@@ -64,6 +70,15 @@ std::chrono::seconds turnWaitLimit() {
     return std::chrono::seconds(std::strtol(shortened, nullptr, 10));
   }
   return kTurnWaitLimit;
+}
+
+// Tells the requester whose area was handed out last that it has been read.
+// Called with the area lock held.
+void tellAreaRead(InstanceLink::State& state) {
+  if (state.areaReader != 0) {
+    PostThreadMessageA(state.areaReader, state.requestMessage, 0, kAreaRead);
+    state.areaReader = 0;
+  }
 }
 
 // Takes a mutex also when its last holder ended without letting it go.
@@ -173,17 +188,19 @@ bool InstanceLink::beginListening(LauncherContext& context) {
 }
 
 bool InstanceLink::nextRequest(InstanceRequest& request) {
+  State& state = *state_;
   // The area of the request handed out last has been read by now.
-  if (state_->areaReader != 0) {
-    PostThreadMessageA(state_->areaReader, state_->requestMessage, 0, kAreaRead);
-    state_->areaReader = 0;
-  }
+  AcquireSRWLockExclusive(&state.areaLock);
+  tellAreaRead(state);
+  ReleaseSRWLockExclusive(&state.areaLock);
   MSG message;
   // GetMessageA gives 0 for WM_QUIT and -1 on an error; both end the wait.
   while (GetMessageA(&message, nullptr, 0, 0) > 0) {
-    if (message.message == state_->requestMessage) {
+    if (message.message == state.requestMessage) {
       request.requester = static_cast<DWORD>(message.wParam);
-      state_->areaReader = static_cast<DWORD>(message.wParam);
+      AcquireSRWLockExclusive(&state.areaLock);
+      state.areaReader = static_cast<DWORD>(message.wParam);
+      ReleaseSRWLockExclusive(&state.areaLock);
       return true;
     }
   }
@@ -191,8 +208,15 @@ bool InstanceLink::nextRequest(InstanceRequest& request) {
 }
 
 void InstanceLink::answer(const InstanceRequest& request, std::int32_t code) {
-  PostThreadMessageA(static_cast<DWORD>(request.requester), state_->requestMessage,
+  State& state = *state_;
+  const auto requester = static_cast<DWORD>(request.requester);
+  AcquireSRWLockExclusive(&state.areaLock);
+  if (state.areaReader == requester) {
+    tellAreaRead(state);
+  }
+  PostThreadMessageA(requester, state.requestMessage,
                      static_cast<WPARAM>(static_cast<INT_PTR>(code)), 0);
+  ReleaseSRWLockExclusive(&state.areaLock);
 }
 
 // The queue may be full for a moment when many messages came in at once;
