@@ -207,17 +207,29 @@ fi
 # judged by their answers alone (the benchmark says how long they take): on a
 # loaded machine the queue may take longer than the 60 seconds a start waits
 # for its turn, so that limit is lifted here (the start that gets no turn is
-# checked below).
+# checked below). With the decision trace, a start that goes wrong tells
+# how far it came.
 calls_before=$(secondary_lines | wc -l)
 pids=()
 for n in $(seq 1 100); do
-  QV_LAUNCHER_TEST_TURN_WAIT=300 launch "$n" >"$dir/load.$n" 2>&1 &
+  QV_LAUNCHER_TRACE=1 QV_LAUNCHER_TEST_TURN_WAIT=300 launch "$n" >"$dir/load.$n" 2>&1 &
   pids+=($!)
 done
 wrong=()
 for n in $(seq 1 100); do
   wait "${pids[$((n - 1))]}"
   code=$?
+  # Under wine, one of a hundred processes started at once on a loaded
+  # machine now and then ends with 1 before the launcher in it says a word
+  # (with the trace on, every second start says where its arguments went,
+  # or why they did not go): wine could not start it. Such a start is
+  # started again, once, alone; what it then says and ends with counts.
+  if [ "$home" != linux ] && [ "$code" -eq 1 ] && [ ! -s "$dir/load.$n" ] &&
+    ! grep -qxF "secondary argc=1 [$n]" "$dir/log"; then
+    echo "  start $n ended with 1 before it said anything; started again"
+    QV_LAUNCHER_TRACE=1 launch "$n" >"$dir/load.$n" 2>&1
+    code=$?
+  fi
   [ "$code" -eq "$n" ] ||
     wrong+=("start $n ended with $code, saying: $(tr -d '\r' <"$dir/load.$n" | head -c 1000)")
 done
