@@ -178,7 +178,6 @@ bool hexDigits(const std::string& text, std::size_t at, std::size_t count) {
 // nothing is removed that does not match this exactly.
 std::string ownStem(const std::string& name) {
   std::string stem;
-  Recorded record;
   for (const std::string& suffix : {kFailedSuffix, kLockSuffix, kListSuffix, kDumpLogSuffix,
                                     kDumpSuffix, kMarkerSuffix, kUsedSuffix, kLogSuffix}) {
     if (name.size() > suffix.size() && name.ends_with(suffix)) {
@@ -193,6 +192,7 @@ std::string ownStem(const std::string& name) {
     const std::size_t sizeDash = timeDash == std::string::npos || timeDash == 0
                                      ? std::string::npos
                                      : name.rfind('-', timeDash - 1);
+    Recorded record;
     if (sizeDash != std::string::npos && recorded(name, name.substr(0, sizeDash), record)) {
       stem = name.substr(0, sizeDash);
     }
@@ -465,9 +465,10 @@ private:
   // <cache>/<product name>/<product code>, created on the way. The
   // executable's name stands in for an empty product name (or "." or "..",
   // which would make the cache base, shared with other programs, the
-  // archive's folder); an empty product code adds no level. The archive holds classes the VM runs,
-  // so the folder must pass the trust rule, and it is private: no other user may reach the names in
-  // the folder to put a link there in time.
+  // archive's folder); an empty product code adds no level. The archive
+  // holds classes the VM runs, so the folder must pass the trust rule, and
+  // it is private: no other user may reach the names in the folder to put a
+  // link there in time.
   bool makeFolder(Findings& findings) const {
     const std::string base = platform::cacheBaseFolder();
     if (base.empty()) {
@@ -545,10 +546,11 @@ private:
       const std::string path = joinPath(plan_.folder, name);
       if (name.ends_with(kMarkerSuffix) && name.starts_with(plan_.slotPrefix)) {
         endedAbnormally(name, path);
-      } else if ((name.ends_with(kUsedSuffix) || name.ends_with(kFailedSuffix)) &&
-                 !ownStem(name).empty() &&
-                 platform::fileStamp(path).modified < now - kUnusedNanoseconds) {
-        removeStem(ownStem(name), names);
+      } else if (name.ends_with(kUsedSuffix) || name.ends_with(kFailedSuffix)) {
+        const std::string stem = ownStem(name);
+        if (!stem.empty() && platform::fileStamp(path).modified < now - kUnusedNanoseconds) {
+          removeStem(stem, names);
+        }
       }
     }
     note(plan_, [&] {

@@ -2,9 +2,9 @@
 // from the base down belongs to the effective user or to root, and nobody
 // else may write it. A level its group may write passes when that group is
 // its owner's private group (the user's own name and id, nobody else in
-// it), as a umask of 002 leaves folders on systems that give every user one. Once that holds, no
-// other user can change any name on the way, so the paths checked here stay what they were when
-// they are opened later.
+// it), as a umask of 002 leaves folders on systems that give every user
+// one. Once that holds, no other user can change any name on the way, so
+// the paths checked here stay what they were when they are opened later.
 #include "platform/trust.h"
 
 #include <fcntl.h>
@@ -47,21 +47,26 @@ bool lookUp(Entry& entry, std::vector<char>& buffer, Lookup lookup) {
 // user's name and id, is the user's primary group, and holds nobody else,
 // neither as a member nor as anyone else's primary group.
 bool isPrivateGroup(uid_t owner, gid_t group) {
+  if (group != owner) {
+    return false;
+  }
   struct passwd user {};
-  struct group entry {};
   std::vector<char> userBuffer;
+  const bool userFound = lookUp(
+      user, userBuffer, [owner](passwd* out, char* buffer, std::size_t size, passwd** found) {
+        return getpwuid_r(owner, out, buffer, size, found);
+      });
+  if (!userFound || user.pw_gid != group) {
+    return false;
+  }
+  struct group entry {};
   std::vector<char> groupBuffer;
-  if (group != owner ||
-      !lookUp(user, userBuffer,
-              [owner](passwd* out, char* buffer, std::size_t size, passwd** found) {
-                return getpwuid_r(owner, out, buffer, size, found);
-              }) ||
-      user.pw_gid != group ||
-      !lookUp(entry, groupBuffer,
-              [group](struct group* out, char* buffer, std::size_t size, struct group** found) {
-                return getgrgid_r(group, out, buffer, size, found);
-              }) ||
-      std::strcmp(entry.gr_name, user.pw_name) != 0) {
+  const bool groupFound =
+      lookUp(entry, groupBuffer,
+             [group](struct group* out, char* buffer, std::size_t size, struct group** found) {
+               return getgrgid_r(group, out, buffer, size, found);
+             });
+  if (!groupFound || std::strcmp(entry.gr_name, user.pw_name) != 0) {
     return false;
   }
   for (char** member = entry.gr_mem; *member != nullptr; ++member) {
