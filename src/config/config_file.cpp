@@ -154,14 +154,11 @@ std::string readSetting(platform::ProfileFile& file, const ConfigKey& key) {
   return readWhole(file, key.section, key.name);
 }
 
-platform::TrustVerdict checkPerUserConfig(const std::string& path) {
-  platform::TrustVerdict verdict =
-      platform::checkTrusted(platform::perUserBaseFolder(), path, platform::PathKind::File);
-  platform::SystemError error;
-  if (verdict.trust == platform::Trust::Trusted &&
-      platform::probeFile(path, error) != platform::FileState::Readable) {
-    verdict = {platform::Trust::Missing, path + " cannot be read: " + error.detail};
-  }
+platform::TrustVerdict readPerUserConfig(const std::string& path, platform::ProfileFile& file) {
+  std::string bytes;
+  platform::TrustVerdict verdict = platform::readTrustedFile(
+      platform::perUserBaseFolder(), path, bytes, platform::kLargestUserFile);
+  file.use(bytes);
   return verdict;
 }
 

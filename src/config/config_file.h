@@ -53,11 +53,11 @@ std::string readSetting(const std::string& filePath, const ConfigKey& key);
 // The same from a file that stays open for further reads.
 std::string readSetting(platform::ProfileFile& file, const ConfigKey& key);
 
-// Whether the per-user configuration file at `path` may be read: trusted
-// (platform/trust.h) and a regular file that opens for reading. A file that
-// fails the trust rule is refused with the reason; one that passes it but
-// cannot be read counts as missing.
-platform::TrustVerdict checkPerUserConfig(const std::string& path);
+// Reads the per-user configuration file at `path` into `file` when it may
+// be read: trusted (platform/trust.h), and read through what was checked.
+// A file that fails the trust rule is refused with the reason, and `file`
+// holds nothing; one that passes it but cannot be read counts as missing.
+platform::TrustVerdict readPerUserConfig(const std::string& path, platform::ProfileFile& file);
 
 // Why the launcher configuration file at `path` gives no values, in the
 // user's language, naming the file: it is missing, no regular file (a

@@ -64,12 +64,14 @@ void readJrePath(Settings& settings, platform::ProfileFile& configFile) {
   if (isNtPlatform() && !settings.serviceMode) {
     const std::string perUserPath = perUserConfigPath(settings.executablePath, settings.productName,
                                                       settings.productCode, false);
-    const platform::TrustVerdict verdict =
-        perUserPath.empty() ? platform::TrustVerdict{} : checkPerUserConfig(perUserPath);
+    platform::ProfileFile perUserFile(perUserPath);
+    const platform::TrustVerdict verdict = perUserPath.empty()
+                                               ? platform::TrustVerdict{}
+                                               : readPerUserConfig(perUserPath, perUserFile);
     switch (verdict.trust) {
       case platform::Trust::Trusted:
         settings.jrePathFile = perUserPath;
-        settings.jrePath = readSetting(perUserPath, keys::kJrePath);
+        settings.jrePath = readSetting(perUserFile, keys::kJrePath);
         return;
       case platform::Trust::Refused:
         settings.refusedJrePathFile = perUserPath;

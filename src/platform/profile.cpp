@@ -36,14 +36,8 @@ Encoding encodingOf(const std::string& bytes) {
                                                                         : Encoding::Legacy;
 }
 
-// The file's text as UTF-8, and its encoding. A missing file is empty, in
-// the encoding a new file gets: UTF-8 where the process's text is.
-std::string readText(const std::string& path, Encoding& encoding) {
-  std::string bytes;
-  if (!readFile(path, bytes, kLargestUserFile)) {
-    encoding = processTextIsUtf8() ? Encoding::Utf8 : Encoding::Legacy;
-    return {};
-  }
+// The text of a file's bytes as UTF-8, and its encoding.
+std::string decoded(const std::string& bytes, Encoding& encoding) {
   encoding = encodingOf(bytes);
   switch (encoding) {
     case Encoding::Utf16LittleEndian:
@@ -55,6 +49,17 @@ std::string readText(const std::string& path, Encoding& encoding) {
       break;
   }
   return bytes;
+}
+
+// The file's text as UTF-8, and its encoding. A missing file is empty, in
+// the encoding a new file gets: UTF-8 where the process's text is.
+std::string readText(const std::string& path, Encoding& encoding) {
+  std::string bytes;
+  if (!readFile(path, bytes, kLargestUserFile)) {
+    encoding = processTextIsUtf8() ? Encoding::Utf8 : Encoding::Legacy;
+    return {};
+  }
+  return decoded(bytes, encoding);
 }
 
 std::string encoded(const std::string& text, Encoding encoding) {
@@ -81,6 +86,11 @@ ProfileFile::ProfileFile(std::string path)
     : path_(std::move(path)), state_(std::make_unique<State>()) {}
 ProfileFile::~ProfileFile() = default;
 void ProfileFile::forget() { state_->index.reset(); }
+
+void ProfileFile::use(const std::string& bytes) {
+  Encoding encoding = Encoding::Utf8;
+  state_->index.emplace(decoded(bytes, encoding));
+}
 
 int ProfileFile::read(const std::string& section, const std::string& key, std::string& value,
                       int bufferSize) {

@@ -38,6 +38,10 @@ public:
   // The file has changed (a write-back): the next read reads it anew.
   void forget();
 
+  // Takes the file's bytes as read already (through a descriptor that was
+  // checked) instead of reading the file by its name.
+  void use(const std::string& bytes);
+
   struct State;
 
 private:

@@ -8,6 +8,7 @@
 //   if (verdict.trust == Trust::Refused) { /* trace verdict.reason; go on without it */ }
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace launcher::platform {
@@ -22,13 +23,15 @@ struct TrustVerdict {
   std::string reason;
 };
 
-// Checks `path`, which is `base` or lies below it. On Linux the base and
-// every level below it down to `path` must belong to the effective user (or
-// to root) and be writable by nobody else; a level below the base must be no
-// symbolic link, and the base may be one only when the link and the folder
-// it leads to both pass. On Windows no level below the base may be a link
-// (a reparse point) or belong to another user. A path with a "." or ".."
-// level below the base is refused: it could lead outside.
+// Checks `path`, which is `base` or lies below it. On Linux every level
+// from the root of the file system down to `path` must belong to the
+// effective user (or to root) and be writable by nobody else, except that
+// a folder on the way that others may write passes when it is sticky (as
+// /tmp is); a level below the base must be no symbolic link, while links
+// above it and at it count by the link and by every folder they lead
+// through. On Windows no level below the base may be a link (a reparse
+// point) or belong to another user. A path with a "." or ".." level below
+// the base is refused: it could lead outside.
 TrustVerdict checkTrusted(const std::string& base, const std::string& path, PathKind kind);
 
 // Creates what is missing of `folder` and checks it as checkTrusted does:
@@ -38,5 +41,13 @@ TrustVerdict checkTrusted(const std::string& base, const std::string& path, Path
 // is made private as well if an older start left it open to reading.
 TrustVerdict makeTrustedFolder(const std::string& base, const std::string& folder,
                                bool makePrivate = false);
+
+// Checks the file at `path` as checkTrusted does and reads it whole into
+// `content` through what was checked: on Linux each level is held open
+// while the next is looked at, so that a name swapped meanwhile cannot
+// lead the read elsewhere. A file that cannot be read, or holds more than
+// `limit` bytes, counts as missing, and the reason says why.
+TrustVerdict readTrustedFile(const std::string& base, const std::string& path, std::string& content,
+                             std::size_t limit);
 
 }  // namespace launcher::platform

@@ -6,6 +6,7 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/text.h"
+#include "platform/trust.h"
 #include "runtime/registry_search.h"
 
 namespace launcher {
@@ -33,7 +34,20 @@ bool searchRuntimeSources(LauncherContext& context) {
     if (home.back() != platform::kDirSeparator) {
       home += platform::kDirSeparator;
     }
-    found = tryHome("JRE Path", home);
+    // A per-user file is the user's own, but the folder it names may not
+    // be: started with another user's environment (as sudo -E keeps it),
+    // root would load that user's library. Such a folder must pass the
+    // trust rule from the root of the file system down.
+    const platform::TrustVerdict verdict =
+        context.settings.jrePathFile.empty()
+            ? platform::TrustVerdict{platform::Trust::Trusted, {}}
+            : platform::checkTrusted(home, home, platform::PathKind::Folder);
+    if (verdict.trust == platform::Trust::Refused) {
+      trace(tracing,
+            [&] { return "source JRE Path: home " + home + " left out, " + verdict.reason; });
+    } else {
+      found = tryHome("JRE Path", home);
+    }
   }
   if (!found) {
     if (findPrivateRuntime(context, home)) {

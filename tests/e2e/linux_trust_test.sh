@@ -106,8 +106,8 @@ row_foreign_per_user_file() {
   start XDG_CONFIG_HOME="$home/.config" XDG_CACHE_HOME="$work/root-cache"
   local file="$home/.config/Probe/{7}/tool.ini"
   [ $status -eq 0 ] && [ ! -e "$work/INJECTED" ] && has "$out" "java.home=$jdk" &&
-    grep -qF "Error: The per-user configuration file $file is not used, and its \"JRE Path\" is ignored: $home/.config belongs to another user (uid $other_uid)." <<<"$out" &&
-    has "$err" "the per-user configuration file $file is not used: $home/.config belongs to another user (uid $other_uid)"
+    grep -qF "Error: The per-user configuration file $file is not used, and its \"JRE Path\" is ignored: $home belongs to another user (uid $other_uid)." <<<"$out" &&
+    has "$err" "the per-user configuration file $file is not used: $home belongs to another user (uid $other_uid)"
 }
 
 # wait_dump CACHE: waits until no background process dumps an archive there.
@@ -133,7 +133,7 @@ row_planted_archive() {
   before="$(listing "$home/.cache"; sha256sum "$planted")"
   start XDG_CACHE_HOME="$home/.cache"
   [ $status -eq 0 ] && has "$out" "argc=0" && ! grep -qF "$planted" <<<"$out" &&
-    has "$err" "class data archive: the folder $home/.cache/Probe/{7} is not used: $home/.cache belongs to another user (uid $other_uid): off" &&
+    has "$err" "class data archive: the folder $home/.cache/Probe/{7} is not used: $home belongs to another user (uid $other_uid): off" &&
     [ "$before" = "$(listing "$home/.cache"; sha256sum "$planted")" ]
 }
 
@@ -165,7 +165,7 @@ row_private_group_cache() {
   out="$(cat "$work/stdout")" err="$(cat "$work/stderr")"
   gpasswd -d "$other" "$private" >/dev/null
   [ $status -eq 0 ] &&
-    has "$err" "class data archive: the folder $cache/Probe/{7} is not used: $cache can be written by its group: off"
+    has "$err" "class data archive: the folder $cache/Probe/{7} is not used: $work/private can be written by its group: off"
 }
 
 # Root started with another user's HOME (as sudo -E keeps it): a runtime in
@@ -181,7 +181,61 @@ row_foreign_home_runtime() {
   chown -R "$other" "$home/.jdks"
   start HOME="$home" XDG_CONFIG_HOME="$work/root-config" XDG_CACHE_HOME="$work/root-cache"
   [ $status -eq 0 ] && grep -q "^java.home=/" <<<"$out" && ! has "$out" "java.home=$planted" &&
-    has "$err" "runtime home $planted: left out, $home/.jdks belongs to another user (uid $other_uid)"
+    has "$err" "runtime home $planted: left out, $home belongs to another user (uid $other_uid)"
+}
+
+# A per-user file that names a runtime folder of another user: the folder is
+# left out, and the trace says why.
+row_per_user_jre_path_of_another_user() {
+  configure ''
+  local config="$work/root-config-2"
+  mkdir -p "$config/Probe/{7}" && chmod -R 700 "$config"
+  printf '[Java Runtime Environment]\nJRE Path=%s\n' "$evil" >"$config/Probe/{7}/tool.ini"
+  start XDG_CONFIG_HOME="$config" XDG_CACHE_HOME="$work/root-cache" \
+    QV_LAUNCHER_TEST_RUNTIME_FOLDERS="$work/no-runtimes"
+  [ $status -ne 0 ] &&
+    has "$err" "source JRE Path: home $evil/ left out, $home belongs to another user (uid $other_uid)"
+}
+
+# Root's own per-user file sits in a folder of the other user, who swaps it
+# for a decoy that names the other user's runtime, as fast as it can, while
+# root starts the application again and again: no start may read the decoy.
+row_swapped_config_race() {
+  configure ''
+  rm -rf "$home/.config" "$home/decoy"
+  mkdir -p "$home/.config/Probe/{7}" "$home/decoy/Probe/{7}"
+  printf '[Java Runtime Environment]\nJRE Path=%s\n' "$work/no-such-runtime" >"$home/.config/Probe/{7}/tool.ini"
+  printf '[Java Runtime Environment]\nJRE Path=%s\n' "$evil" >"$home/decoy/Probe/{7}/tool.ini"
+  chmod -R go-rwx "$home/.config" && chown -R "$other" "$home/decoy"
+  cat >"$work/swap.c" <<'EOF_C'
+#define _GNU_SOURCE
+#include <fcntl.h>
+#include <stdio.h>
+#include <unistd.h>
+int main(int argc, char** argv) {
+  (void)argc;
+  while (access(argv[3], F_OK) != 0) renameat2(AT_FDCWD, argv[1], AT_FDCWD, argv[2], RENAME_EXCHANGE);
+  return 0;
+}
+EOF_C
+  cc -o "$work/swap" "$work/swap.c" || return 1
+  chmod 755 "$work/swap"
+  rm -f "$work/swap-stop"
+  runuser -u "$other" -- "$work/swap" "$home/.config" "$home/decoy" "$work/swap-stop" &
+  local swapper=$! starts=0 refused=0 used=0
+  while [ $starts -lt 500 ] && [ ! -e "$work/INJECTED" ]; do
+    start XDG_CONFIG_HOME="$home/.config" XDG_CACHE_HOME="$work/root-cache" \
+      QV_LAUNCHER_TEST_RUNTIME_FOLDERS="$work/no-runtimes"
+    starts=$((starts + 1))
+    grep -q "^the per-user configuration file .* is not used: $home belongs to another user (uid $other_uid)$" <<<"$err" &&
+      refused=$((refused + 1))
+    grep -q "^JRE Path comes from the per-user configuration file" <<<"$err" && used=$((used + 1))
+  done
+  touch "$work/swap-stop"
+  wait "$swapper"
+  rm -rf "$home/.config" "$home/decoy" && mkdir "$home/.config" && chown "$other" "$home/.config"
+  echo "  $starts starts, $refused refused the per-user file, $used read it"
+  [ $starts -eq 500 ] && [ $refused -eq 500 ] && [ $used -eq 0 ]
 }
 
 row_umask_000() {
@@ -215,7 +269,7 @@ row_foreign_per_user_folder() {
   before="$(listing "$home/.config")"
   pick root XDG_CONFIG_HOME="$home/.config" XDG_CACHE_HOME="$work/root-cache"
   [ $status -eq 0 ] && has "$out" "java.home=$jdk" && [ "$before" = "$(listing "$home/.config")" ] &&
-    grep -qF "$(not_remembered "$home/.config/Probe/{7}/tool.ini" "$home/.config belongs to another user (uid $other_uid)")" <<<"$out"
+    grep -qF "$(not_remembered "$home/.config/Probe/{7}/tool.ini" "$home belongs to another user (uid $other_uid)")" <<<"$out"
 }
 
 row_full_disk() {
@@ -272,6 +326,8 @@ rows=(
   "group_writable_cache|a group-writable cache folder is not used and nothing is made in it"
   "private_group_cache|a cache folder its owner's private group may write is used, until another user joins the group"
   "foreign_home_runtime|a runtime in another user's ~/.jdks is not loaded by root, and the trace says why"
+  "per_user_jre_path_of_another_user|a runtime folder of another user that a per-user file names is left out, and the trace says why"
+  "swapped_config_race|500 starts while another user swaps the folder above root's per-user file: none reads the decoy"
   "umask_000|under umask 000 the folders made are 0700, and the files in them private"
   "symlinked_per_user_file|a per-user file that is a link is not read, and the write-back replaces the link, not its target"
   "foreign_per_user_folder|the write-back writes nothing into another user's folder and says why"

@@ -204,6 +204,9 @@ struct ProfileFile::State {};
 ProfileFile::ProfileFile(std::string path) : path_(std::move(path)) {}
 ProfileFile::~ProfileFile() = default;
 void ProfileFile::forget() { ++fake::state().profileForgets; }
+// A file read through the trust rule is one of the fake's INI files all
+// the same: its values are read by its name.
+void ProfileFile::use(const std::string& /*bytes*/) {}
 int ProfileFile::read(const std::string& section, const std::string& key, std::string& value,
                       int bufferSize) {
   return readProfileString(path_, section, key, value, bufferSize);

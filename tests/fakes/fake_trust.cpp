@@ -59,4 +59,17 @@ TrustVerdict makeTrustedFolder(const std::string& base, const std::string& folde
   return walk(base, folder, true);
 }
 
+// The fake's INI files are read by their names (see ProfileFile::use), so
+// only the verdict counts here, and whether the file is one that cannot be
+// read.
+TrustVerdict readTrustedFile(const std::string& base, const std::string& path, std::string& content,
+                             std::size_t /*limit*/) {
+  content.clear();
+  const TrustVerdict verdict = walk(base, path, false);
+  if (verdict.trust == Trust::Trusted && fake::state().unreadableFiles.count(path) > 0) {
+    return {Trust::Missing, path + " cannot be read"};
+  }
+  return verdict;
+}
+
 }  // namespace launcher::platform

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdint>
 
+#include "platform/posix/opened_file.h"
 #include "platform/posix/owners.h"
 #include "platform/posix/system_error_text.h"
 
@@ -112,6 +113,11 @@ bool readStream(const std::string& path, std::string& content, std::size_t limit
   content.clear();
   // A device that never ends (/dev/zero) stops at the limit.
   return readToEnd(file.get(), content, limit, true, error);
+}
+
+bool readOpenedFile(int file, std::string& content, std::size_t limit, SystemError* error) {
+  content.clear();
+  return readToEnd(file, content, limit, true, error);
 }
 
 bool readFile(const std::string& path, std::string& content, std::size_t limit,

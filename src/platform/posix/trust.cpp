@@ -15,9 +15,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
+#include <deque>
 #include <vector>
 
+#include "platform/posix/opened_file.h"
 #include "platform/posix/owners.h"
 
 namespace launcher::platform {
@@ -110,92 +113,225 @@ std::string problemOf(const std::string& path, const struct stat& status, PathKi
   return {};
 }
 
-// lstat, or the verdict on a level that cannot be looked at.
-bool look(const std::string& path, struct stat& status, TrustVerdict& verdict) {
-  if (lstat(path.c_str(), &status) == 0) {
-    return true;
-  }
-  const int code = errno;
-  verdict = code == ENOENT ? TrustVerdict{Trust::Missing, path + " does not exist"}
-                           : TrustVerdict{Trust::Refused,
-                                          path + " cannot be looked at: " + std::strerror(code)};
-  return false;
-}
-
-// Makes one folder, private whatever the umask: mkdir takes the umask's
-// bits away, and an odd umask (0200) would leave a folder its owner cannot
-// use. False when something of that name is there already.
-bool createPrivateFolder(const std::string& path) {
-  if (mkdir(path.c_str(), kPrivateFolder) != 0) {
+// Makes one folder below the open folder `parent`, private whatever the
+// umask: mkdir takes the umask's bits away, and an odd umask (0200) would
+// leave a folder its owner cannot use. False when something of that name
+// is there already.
+bool createPrivateFolder(int parent, const char* name) {
+  if (mkdirat(parent, name, kPrivateFolder) != 0) {
     return false;
   }
-  const FileDescriptor folder(open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  const FileDescriptor folder(
+      openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   return folder.isOpen() && fchmod(folder.get(), kPrivateFolder) == 0;
 }
 
-// Takes group and other bits off a folder of the user's own.
-void makeFolderPrivate(const std::string& path) {
-  const FileDescriptor folder(open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-  struct stat status {};
-  if (folder.isOpen() && fstat(folder.get(), &status) == 0 && status.st_uid == geteuid() &&
-      (status.st_mode & 077) != 0) {
-    (void)fchmod(folder.get(), kPrivateFolder);
-  }
-}
-
-// Creates the missing parents of `folder`, outermost first. A fresh
-// account may have no ~/.config yet: the first program that writes there
-// makes it.
-void createMissingParents(const std::string& folder) {
-  for (std::size_t slash = folder.find('/', 1); slash != std::string::npos;
-       slash = folder.find('/', slash + 1)) {
+// Creates the missing parents of `folder` and the folder itself, outermost
+// first. A fresh account may have no ~/.config yet: the first program that
+// writes there makes it. What is made here is checked by the walk that
+// follows, like everything else.
+void createMissingLevels(const std::string& folder) {
+  for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
+    const std::string level = folder.substr(0, slash);
     struct stat status {};
-    const std::string parent = folder.substr(0, slash);
-    if (lstat(parent.c_str(), &status) != 0 && errno == ENOENT) {
-      createPrivateFolder(parent);
+    if (lstat(level.c_str(), &status) != 0 && errno == ENOENT) {
+      createPrivateFolder(AT_FDCWD, level.c_str());
+    }
+    if (slash == std::string::npos) {
+      return;
     }
   }
 }
 
-// The base may be a link (~/.config kept among other dotfiles and linked
-// into place) when the link and the folder it leads to both pass.
-TrustVerdict checkBase(const std::string& base) {
-  TrustVerdict verdict{Trust::Trusted, {}};
+std::string joined(const std::string& folder, const std::string& name) {
+  return folder == "/" ? "/" + name : folder + "/" + name;
+}
+
+// The names of a path's levels, empty ones and "." left out.
+std::deque<std::string> namesOf(const std::string& path) {
+  std::deque<std::string> names;
+  for (std::size_t at = 0; at < path.size();) {
+    const std::size_t end = std::min(path.find('/', at), path.size());
+    if (end > at && path.compare(at, end - at, ".") != 0) {
+      names.push_back(path.substr(at, end - at));
+    }
+    at = end + 1;
+  }
+  return names;
+}
+
+TrustVerdict cannotOpen(const std::string& shown, int code) {
+  return code == ENOENT
+             ? TrustVerdict{Trust::Missing, shown + " does not exist"}
+             : TrustVerdict{Trust::Refused, shown + " cannot be looked at: " + std::strerror(code)};
+}
+
+// One level opened without following a link, as a handle that names it and
+// reads nothing, with what it is.
+struct Level {
+  FileDescriptor handle;
   struct stat status {};
-  if (!look(base, status, verdict)) {
-    return verdict;
+};
+
+bool openLevel(int parent, const std::string& name, Level& level, int& code) {
+  level.handle = FileDescriptor(openat(parent, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+  if (!level.handle.isOpen() || fstat(level.handle.get(), &level.status) != 0) {
+    code = errno;
+    return false;
   }
-  if (S_ISLNK(status.st_mode)) {
-    if (!trustedOwner(status.st_uid)) {
-      return {Trust::Refused, base + " is a symbolic link that belongs to another user (uid " +
-                                  std::to_string(status.st_uid) + ")"};
-    }
-    if (stat(base.c_str(), &status) != 0) {
-      const int code = errno;
-      return {code == ENOENT ? Trust::Missing : Trust::Refused,
-              base + " is a symbolic link that leads nowhere: " + std::strerror(code)};
-    }
-  }
-  const std::string problem = problemOf(base, status, PathKind::Folder);
-  return problem.empty() ? verdict : TrustVerdict{Trust::Refused, problem};
+  return true;
 }
 
+// The walk holds every folder it has passed open, from the root of the file
+// system down, and takes each next level relative to the one before: a name
+// that another user renames after its folder was checked cannot make the
+// walk go elsewhere, and the last level is used through what was checked.
+class Walk {
+public:
+  // Reaches `base` from the root. Links on the way are followed when they
+  // belong to the user or root, since only the owner of the folder that
+  // holds a link can replace it; every folder they lead through is checked
+  // like the others. The base itself is reported by the name it was given.
+  TrustVerdict reachBase(const std::string& base) {
+    constexpr int kMostLinks = 40;  // the kernel's own limit for one path
+    Level root;
+    root.handle = FileDescriptor(open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!root.handle.isOpen() || fstat(root.handle.get(), &root.status) != 0) {
+      return cannotOpen("/", errno);
+    }
+    folders_.push_back({std::move(root.handle), "/"});
+    std::deque<std::string> names = namesOf(base);
+    std::string problem =
+        problemOf(names.empty() ? base : "/", root.status, PathKind::Folder, !names.empty());
+    for (int links = 0; problem.empty() && !names.empty();) {
+      const std::string name = names.front();
+      names.pop_front();
+      if (name == "..") {
+        if (folders_.size() > 1) {
+          folders_.pop_back();
+        }
+        continue;
+      }
+      const bool isBase = names.empty();
+      const std::string shown = isBase ? base : joined(folders_.back().path, name);
+      Level level;
+      int code = 0;
+      if (!openLevel(folders_.back().handle.get(), name, level, code)) {
+        return cannotOpen(shown, code);
+      }
+      if (S_ISLNK(level.status.st_mode)) {
+        if (!trustedOwner(level.status.st_uid)) {
+          return {Trust::Refused, shown + " is a symbolic link that belongs to another user (uid " +
+                                      std::to_string(level.status.st_uid) + ")"};
+        }
+        std::string target(PATH_MAX, '\0');
+        const ssize_t length = readlinkat(level.handle.get(), "", target.data(), target.size());
+        if (length <= 0 || ++links > kMostLinks) {
+          return {Trust::Refused, shown + " is a symbolic link that cannot be followed"};
+        }
+        target.resize(static_cast<std::size_t>(length));
+        if (target.front() == '/') {
+          folders_.resize(1);
+        }
+        const std::deque<std::string> more = namesOf(target);
+        names.insert(names.begin(), more.begin(), more.end());
+        continue;
+      }
+      problem = problemOf(shown, level.status, PathKind::Folder, !isBase);
+      folders_.push_back({std::move(level.handle), joined(folders_.back().path, name)});
+    }
+    return problem.empty() ? TrustVerdict{Trust::Trusted, {}}
+                           : TrustVerdict{Trust::Refused, problem};
+  }
+
+  // Goes one level down to `name`, named `shown` in reasons. Below the
+  // base no level may be a link. With `create` a missing folder is made
+  // first; with `makePrivate` the level, a folder of the user's own, loses
+  // the group's and others' bits.
+  TrustVerdict descend(const std::string& name, const std::string& shown, PathKind kind, bool last,
+                       bool create, bool makePrivate) {
+    const int parent = folders_.back().handle.get();
+    if (create) {
+      createPrivateFolder(parent, name.c_str());
+    }
+    Level level;
+    int code = 0;
+    if (!openLevel(parent, name, level, code)) {
+      return cannotOpen(shown, code);
+    }
+    if (S_ISLNK(level.status.st_mode)) {
+      return {Trust::Refused, shown + " is a symbolic link"};
+    }
+    const std::string problem = problemOf(shown, level.status, kind, !last);
+    if (!problem.empty()) {
+      return {Trust::Refused, problem};
+    }
+    if (makePrivate) {
+      closeToOthers(parent, name, level.status);
+    }
+    last_ = level.status;
+    folders_.push_back({std::move(level.handle), joined(folders_.back().path, name)});
+    return {Trust::Trusted, {}};
+  }
+
+  // Opens the last level reached, a regular file, for reading; the file
+  // opened must be the one that was checked. 0, or why it could not be.
+  int openLast(FileDescriptor& file) const {
+    if (folders_.size() < 2) {
+      return EISDIR;
+    }
+    const Folder& level = folders_.back();
+    const Folder& parent = folders_[folders_.size() - 2];
+    const std::string name = level.path.substr(level.path.rfind('/') + 1);
+    file = FileDescriptor(
+        openat(parent.handle.get(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat status {};
+    if (!file.isOpen() || fstat(file.get(), &status) != 0) {
+      return errno;
+    }
+    return status.st_dev == last_.st_dev && status.st_ino == last_.st_ino ? 0 : ESTALE;
+  }
+
+private:
+  // Takes group and other bits off a folder of the user's own.
+  static void closeToOthers(int parent, const std::string& name, const struct stat& checked) {
+    const FileDescriptor folder(
+        openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat status {};
+    if (folder.isOpen() && fstat(folder.get(), &status) == 0 && status.st_ino == checked.st_ino &&
+        status.st_dev == checked.st_dev && status.st_uid == geteuid() &&
+        (status.st_mode & 077) != 0) {
+      (void)fchmod(folder.get(), kPrivateFolder);
+    }
+  }
+
+  struct Folder {
+    FileDescriptor handle;
+    std::string path;  // with links resolved
+  };
+  std::vector<Folder> folders_;
+  struct stat last_ {};
+};
+
+// Checks every level from the root of the file system down to `path`,
+// creating missing folders below the base with `create`. With `file` the
+// last level, a regular file, is opened for reading through the walk.
 TrustVerdict walk(const std::string& givenBase, const std::string& path, PathKind kind, bool create,
-                  bool makePrivate) {
-  // A trailing slash would make lstat follow a link.
+                  bool makePrivate, FileDescriptor* file = nullptr) {
+  // A trailing slash would follow a link at the base's own level.
   std::string base = givenBase;
   while (base.size() > 1 && base.back() == '/') {
     base.pop_back();
   }
-  if (base.empty() || path.compare(0, base.size(), base) != 0 ||
+  if (base.empty() || base.front() != '/' || path.compare(0, base.size(), base) != 0 ||
       (path.size() > base.size() && path[base.size()] != '/' && base != "/")) {
     return {Trust::Refused, path + " does not lie below " + givenBase};
   }
   if (create) {
-    createMissingParents(base);
-    createPrivateFolder(base);
+    createMissingLevels(base);
   }
-  TrustVerdict verdict = checkBase(base);
+  Walk walk;
+  TrustVerdict verdict = walk.reachBase(base);
   std::string current = base;
   // The root's own slash is the one before the first level's name.
   std::size_t at = base == "/" ? 0 : base.size();
@@ -214,23 +350,16 @@ TrustVerdict walk(const std::string& givenBase, const std::string& path, PathKin
       return {Trust::Refused, reason};
     }
     const bool last = at >= path.size();
-    const PathKind levelKind = last ? kind : PathKind::Folder;
-    if (create) {
-      createPrivateFolder(current);
+    verdict = walk.descend(name, current, last ? kind : PathKind::Folder, last, create,
+                           last && makePrivate);
+  }
+  if (verdict.trust == Trust::Trusted && file != nullptr) {
+    const int code = walk.openLast(*file);
+    if (code == ESTALE) {
+      return {Trust::Refused, path + " was replaced while it was checked"};
     }
-    struct stat status {};
-    if (!look(current, status, verdict)) {
-      break;
-    }
-    if (S_ISLNK(status.st_mode)) {
-      return {Trust::Refused, current + " is a symbolic link"};
-    }
-    std::string problem = problemOf(current, status, levelKind, !last);
-    if (!problem.empty()) {
-      return {Trust::Refused, problem};
-    }
-    if (last && makePrivate) {
-      makeFolderPrivate(current);
+    if (code != 0) {
+      return cannotOpen(path, code);
     }
   }
   return verdict;
@@ -245,6 +374,22 @@ TrustVerdict checkTrusted(const std::string& base, const std::string& path, Path
 TrustVerdict makeTrustedFolder(const std::string& base, const std::string& folder,
                                bool makePrivate) {
   return walk(base, folder, PathKind::Folder, true, makePrivate);
+}
+
+TrustVerdict readTrustedFile(const std::string& base, const std::string& path, std::string& content,
+                             std::size_t limit) {
+  content.clear();
+  FileDescriptor file;
+  TrustVerdict verdict = walk(base, path, PathKind::File, false, false, &file);
+  if (verdict.trust != Trust::Trusted) {
+    return verdict;
+  }
+  SystemError error;
+  if (!readOpenedFile(file.get(), content, limit, &error)) {
+    content.clear();
+    return {Trust::Missing, path + " cannot be read: " + error.detail};
+  }
+  return verdict;
 }
 
 }  // namespace launcher::platform

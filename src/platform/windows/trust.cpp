@@ -13,7 +13,9 @@
 #include <memory>
 #include <vector>
 
+#include "platform/files.h"
 #include "platform/paths.h"
+#include "platform/windows/described_error.h"
 #include "platform/windows/owners.h"
 #include "platform/windows/wide_text.h"
 
@@ -149,6 +151,21 @@ TrustVerdict checkTrusted(const std::string& base, const std::string& path, Path
 TrustVerdict makeTrustedFolder(const std::string& base, const std::string& folder,
                                bool /*makePrivate*/) {
   return walk(base, folder, PathKind::Folder, true);
+}
+
+// Other users cannot rename anything in the user's profile, where the
+// per-user files lie, so the file is read by its name once it has passed.
+TrustVerdict readTrustedFile(const std::string& base, const std::string& path, std::string& content,
+                             std::size_t limit) {
+  content.clear();
+  TrustVerdict verdict = checkTrusted(base, path, PathKind::File);
+  SystemError error;
+  if (verdict.trust == Trust::Trusted && !readFile(path, content, limit, &error)) {
+    content.clear();
+    return {Trust::Missing, path + " cannot be read: " +
+                                describedError(static_cast<unsigned long>(error.code)).detail};
+  }
+  return verdict;
 }
 
 }  // namespace launcher::platform

@@ -142,6 +142,71 @@ TEST_F(PosixTrustTest, TheRootAsTheBaseChecksEveryLevel) {
   EXPECT_EQ(open.reason, root.string() + " can be written by every user");
 }
 
+// The folders above the base count as well: whoever may rename one of
+// them could put another tree in the base's place. A sticky folder others
+// write passes on the way; a link passes when it belongs to the user or to
+// root and everything it leads through passes.
+TEST_F(PosixTrustTest, EveryFolderAboveTheBaseCountsToo) {
+  const std::string file = (base / "App" / "tool.ini").string();
+  fs::permissions(root, fs::perms(0777));
+  EXPECT_EQ(checkTrusted(base.string(), file, PathKind::File).reason,
+            root.string() + " can be written by every user");
+  fs::permissions(root, fs::perms(01777));
+  EXPECT_EQ(checkTrusted(base.string(), file, PathKind::File).trust, Trust::Trusted);
+  fs::permissions(root, fs::perms(0700));
+
+  // A link above the base, leading into a folder others may write.
+  const fs::path open = root / "open";
+  fs::create_directories(open / "inner");
+  fs::permissions(open, fs::perms(0777));
+  fs::rename(base, open / "inner" / "base");
+  fs::create_directory_symlink(open / "inner", root / "via");
+  const fs::path linked = root / "via" / "base";
+  EXPECT_EQ(
+      checkTrusted(linked.string(), (linked / "App" / "tool.ini").string(), PathKind::File).reason,
+      open.string() + " can be written by every user");
+  fs::permissions(open, fs::perms(0700));
+  EXPECT_EQ(
+      checkTrusted(linked.string(), (linked / "App" / "tool.ini").string(), PathKind::File).trust,
+      Trust::Trusted);
+
+  if (geteuid() != 0) {
+    GTEST_SKIP() << "levels of another user need root";
+  }
+  ASSERT_EQ(lchown((root / "via").c_str(), kOtherUser, -1), 0);
+  EXPECT_EQ(
+      checkTrusted(linked.string(), (linked / "App" / "tool.ini").string(), PathKind::File).reason,
+      (root / "via").string() + " is a symbolic link that belongs to another user (uid 54321)");
+  ASSERT_EQ(lchown((root / "via").c_str(), 0, -1), 0);
+  ASSERT_EQ(chown(open.c_str(), kOtherUser, -1), 0);
+  EXPECT_EQ(checkTrusted(linked.string(), (linked / "App").string(), PathKind::Folder).reason,
+            open.string() + " belongs to another user (uid 54321)");
+}
+
+// What is read is the file that was checked, and only a regular file: a
+// pipe in its place is refused without waiting for a writer.
+TEST_F(PosixTrustTest, ATrustedFileIsReadThroughWhatWasChecked) {
+  const std::string file = (base / "App" / "tool.ini").string();
+  std::string content = "old";
+  EXPECT_EQ(readTrustedFile(base.string(), file, content, 1024).trust, Trust::Trusted);
+  EXPECT_EQ(content, "[Java Runtime Environment]\n");
+
+  const TrustVerdict tooLarge = readTrustedFile(base.string(), file, content, 8);
+  EXPECT_EQ(tooLarge.trust, Trust::Missing);
+  EXPECT_EQ(tooLarge.reason, file + " cannot be read: File too large");
+  EXPECT_EQ(content, "");
+
+  fs::permissions(base / "App", fs::perms(0777));
+  EXPECT_EQ(readTrustedFile(base.string(), file, content, 1024).reason,
+            (base / "App").string() + " can be written by every user");
+  fs::permissions(base / "App", fs::perms(0700));
+
+  fs::remove(file);
+  ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+  EXPECT_EQ(readTrustedFile(base.string(), file, content, 1024).reason,
+            file + " is no regular file");
+}
+
 // A dotfiles setup links ~/.config to a folder elsewhere: the link is fine
 // when it and the folder it leads to pass.
 TEST_F(PosixTrustTest, ALinkedBaseCountsByTheLinkAndWhatItLeadsTo) {

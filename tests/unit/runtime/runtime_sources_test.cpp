@@ -72,5 +72,43 @@ TEST(FindPrivateRuntime, TheExecutablesFolderComesBeforeItsJreSubfolder) {
   }
 }
 
+// The folder a per-user file names must pass the trust rule; the one the
+// application's own file names is the application's choice.
+TEST(SearchRuntimeSources, AFolderThatAPerUserFileNamesMustBeTrusted) {
+  const std::string home = "D:\\jre\\";
+  struct Case {
+    const char* name;
+    bool perUser;
+    bool untrusted;
+    bool chosen;
+  };
+  const Case cases[] = {
+      {"per-user, trusted", true, false, true},
+      {"per-user, another user's", true, true, false},
+      {"the application's file, another user's", false, true, true},
+  };
+  for (const Case& c : cases) {
+    fake::reset();
+    fake::state().existingFiles.insert(home + "bin\\server\\jvm.dll");
+    if (c.untrusted) {
+      fake::state().untrusted[home] = "D:\\jre belongs to another user";
+    }
+    LauncherContext context;
+    context.jvmType = JvmType::Server;
+    context.configuredJrePath = home;
+    context.settings.jrePathFile = c.perUser ? "C:\\Users\\u\\P\\C\\tool.ini" : "";
+    context.traceDecisions = true;
+    testing::internal::CaptureStderr();
+    const bool found = searchRuntimeSources(context);
+    const std::string trace = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(found, c.chosen) << c.name;
+    EXPECT_EQ(
+        trace.find("source JRE Path: home D:\\jre\\ left out, D:\\jre belongs to another user") !=
+            std::string::npos,
+        !c.chosen)
+        << c.name << ": " << trace;
+  }
+}
+
 }  // namespace
 }  // namespace launcher
