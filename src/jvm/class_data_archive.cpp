@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cstdint>
 #include <cstdlib>
+#include <set>
 
 #include "config/config_file.h"
 #include "core/launcher_context.h"
+#include "core/messages.h"
 #include "core/trace.h"
+#include "jvm/archive_dump_options.h"
 #include "jvm/vm_options.h"
 #include "platform/cache_files.h"
 #include "platform/environment.h"
@@ -45,6 +49,11 @@ constexpr std::int64_t kUnusedNanoseconds = 30 * kDayNanoseconds;
 
 constexpr std::size_t kLongestLog = std::size_t{64} * 1024;
 
+// A dump that failed for a reason outside the program (it was stopped by a
+// logout or a shutdown, the disk was full) is tried again by later starts,
+// up to this many attempts in all.
+constexpr int kMostDumpAttempts = 3;
+
 const std::string kExtension = ".jsa";
 const std::string kFailedSuffix = ".failed";
 const std::string kLockSuffix = ".lock";
@@ -54,6 +63,7 @@ const std::string kDumpLogSuffix = ".dump.log";
 const std::string kMarkerSuffix = ".running";
 const std::string kUsedSuffix = ".used";
 const std::string kLogSuffix = ".log";
+const std::string kRetrySuffix = ".retry";
 const std::string kClassPathOption = "-Djava.class.path=";
 const std::string kLibraryPathOption = "-Djava.library.path=";
 
@@ -178,8 +188,9 @@ bool hexDigits(const std::string& text, std::size_t at, std::size_t count) {
 // nothing is removed that does not match this exactly.
 std::string ownStem(const std::string& name) {
   std::string stem;
-  for (const std::string& suffix : {kFailedSuffix, kLockSuffix, kListSuffix, kDumpLogSuffix,
-                                    kDumpSuffix, kMarkerSuffix, kUsedSuffix, kLogSuffix}) {
+  for (const std::string& suffix :
+       {kFailedSuffix, kLockSuffix, kListSuffix, kDumpLogSuffix, kDumpSuffix, kMarkerSuffix,
+        kUsedSuffix, kLogSuffix, kRetrySuffix}) {
     if (name.size() > suffix.size() && name.ends_with(suffix)) {
       stem = name.substr(0, name.size() - suffix.size());
       break;
@@ -227,10 +238,11 @@ void note(const ClassDataArchivePlan& plan, MakeLine&& makeLine) {
 }
 
 // What the VM wrote to a log of the cache folder, line by line into the
-// trace; the log is removed.
-void traceLog(const ClassDataArchivePlan& plan, const std::string& path, const std::string& what) {
+// trace; the log is removed, and what it said returned.
+std::string takeLog(const ClassDataArchivePlan& plan, const std::string& path,
+                    const std::string& what) {
   std::string text;
-  if (plan.trace && platform::readFileStart(path, text, kLongestLog)) {
+  if (platform::readFileStart(path, text, kLongestLog)) {
     std::size_t at = 0;
     while (at < text.size()) {
       std::size_t end = text.find('\n', at);
@@ -246,16 +258,83 @@ void traceLog(const ClassDataArchivePlan& plan, const std::string& path, const s
     }
   }
   platform::removeFile(path);
+  return text;
+}
+
+// What the log of a dump that wrote no whole archive tells about why.
+struct DumpFailure {
+  // The runtime ended it with an error that lies in the program.
+  bool programs = false;
+  // The runtime's words for it: the line that says it could not write, else
+  // its last line, without time and tags; empty when it named no error (it
+  // was stopped from outside).
+  std::string lastWords;
+};
+
+bool containsIgnoringCase(const std::string& text, const std::string& part) {
+  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+  return std::search(text.begin(), text.end(), part.begin(), part.end(),
+                     [&](char a, char b) { return lower(a) == lower(b); }) != text.end();
+}
+
+// A line of the runtime's log without its time and tags: "[0.541s][error]
+// [cds] Unable to write" gives "Unable to write".
+std::string wordsOf(std::string line) {
+  while (!line.empty() && line.front() == '[' && line.find(']') != std::string::npos) {
+    line.erase(0, line.find(']') + 1);
+  }
+  const std::size_t first = line.find_first_not_of(' ');
+  constexpr std::size_t kLongestWords = 200;
+  return first == std::string::npos ? std::string() : line.substr(first, kLongestWords);
+}
+
+DumpFailure dumpFailureOf(const std::string& said) {
+  DumpFailure failure;
+  if (!containsIgnoringCase(said, "error")) {
+    return failure;
+  }
+  // Writing the file failed: the disk is at fault, not the program.
+  static const char* const kWriteFailures[] = {"unable to write", "unable to seek", "no space left",
+                                               "not enough space", "disk quota"};
+  failure.programs = true;
+  std::size_t at = 0;
+  while (at < said.size()) {
+    std::size_t end = said.find('\n', at);
+    end = end == std::string::npos ? said.size() : end;
+    std::string words = wordsOf(said.substr(at, end - at));
+    at = end + 1;
+    if (!words.empty() && words.back() == '\r') {
+      words.pop_back();
+    }
+    if (words.empty()) {
+      continue;
+    }
+    for (const char* writeFailure : kWriteFailures) {
+      if (failure.programs && containsIgnoringCase(words, writeFailure)) {
+        failure.programs = false;
+        failure.lastWords = words;
+      }
+    }
+    if (failure.programs) {
+      failure.lastWords = words;
+    }
+  }
+  return failure;
 }
 
 std::string pathOf(const ClassDataArchivePlan& plan, const std::string& suffix) {
   return joinPath(plan.folder, plan.stem + suffix);
 }
 
-// Notes that the archive of this name is not to be tried again, and why.
-void giveUp(const ClassDataArchivePlan& plan, const std::string& why) {
+// Notes that the archive of this name is not to be tried again, and why:
+// `why` in the trace, and `reason` to the user, once, by the start that
+// writes the note. A start that is slower than it was would otherwise
+// leave the user guessing for a month.
+void giveUp(const ClassDataArchivePlan& plan, const std::string& why, const std::string& reason) {
   const std::string failed = pathOf(plan, kFailedSuffix);
-  platform::createNewFile(failed);
+  if (platform::createNewFile(failed)) {
+    printNote(formatText(loadMessage(MessageId::ArchiveOff), reason.c_str(), failed.c_str()));
+  }
   note(plan, [&] { return why + "; " + failed + " keeps later starts from trying again"; });
 }
 
@@ -291,7 +370,7 @@ void concludeArchive(ClassDataArchivePlan& plan, bool vmRan) {
     return;
   }
   if (!plan.logPath.empty()) {
-    traceLog(plan, plan.logPath, "the VM said");
+    takeLog(plan, plan.logPath, "the VM said");
   }
   if (!plan.markerPath.empty()) {
     plan.marker.release();
@@ -323,7 +402,9 @@ void concludeArchive(ClassDataArchivePlan& plan, bool vmRan) {
   }
   if (!platform::startBackgroundProcess(plan.dumpCommand, pathOf(plan, kDumpLogSuffix), dumping)) {
     platform::removeFile(list);
-    giveUp(plan, "cannot start " + plan.dumpCommand.front());
+    giveUp(plan, "cannot start " + plan.dumpCommand.front(),
+           formatText(loadMessage(MessageId::ArchiveDumpNotStarted),
+                      plan.dumpCommand.front().c_str()));
     return;
   }
   note(plan, [&] {
@@ -577,7 +658,7 @@ private:
       platform::removeFile(log);
       return;
     }
-    traceLog(plan_, log, "the VM said before it ended");
+    takeLog(plan_, log, "the VM said before it ended");
     std::vector<std::string> names;
     platform::listFolder(plan_.folder, names);
     for (const std::string& other : names) {
@@ -587,7 +668,8 @@ private:
       }
     }
     platform::removeFile(path);
-    giveUp(plan_, "the last start that used the archive did not end normally; it is removed");
+    giveUp(plan_, "the last start that used the archive did not end normally; it is removed",
+           loadMessage(MessageId::ArchiveUseEnded));
   }
 
   void removeStem(const std::string& stem, const std::vector<std::string>& names) {
@@ -621,13 +703,14 @@ private:
     }
     const std::string dump = pathOf(plan_, kDumpSuffix);
     const platform::FileStamp written = platform::fileStamp(dump);
-    traceLog(plan_, pathOf(plan_, kDumpLogSuffix), "the archive's dump said");
+    const std::string said =
+        takeLog(plan_, pathOf(plan_, kDumpLogSuffix), "the archive's dump said");
     platform::removeFile(list);
     if (written.kind != platform::FileKind::Regular || !startsWithMagic(dump)) {
       platform::removeFile(dump);
-      giveUp(plan_, "the background process wrote no whole archive to " + dump);
-      return false;
+      return tryAgain(said, dump);
     }
+    platform::removeFile(pathOf(plan_, kRetrySuffix));
     const std::string name = archiveName(plan_.stem, written);
     if (!platform::replaceFile(dump, joinPath(plan_.folder, name))) {
       platform::removeFile(dump);
@@ -636,6 +719,36 @@ private:
     }
     note(plan_, [&] { return "created " + joinPath(plan_.folder, name); });
     removeOthers(plan_, name, written.modified);
+    return true;
+  }
+
+  // After a dump that wrote no whole archive. One that the runtime ended
+  // with an error of its own (an option or a class of the program that it
+  // cannot archive) would fail again every time; one that was stopped from
+  // outside (a logout or a shutdown: no error at all) or could not write
+  // (a full disk) may well succeed later, and is tried again a few times.
+  // True when this start records the classes again.
+  bool tryAgain(const std::string& said, const std::string& dump) {
+    const std::string why = "the background process wrote no whole archive to " + dump;
+    const DumpFailure failure = dumpFailureOf(said);
+    const std::string retry = pathOf(plan_, kRetrySuffix);
+    std::string count;
+    platform::readFileStart(retry, count, 8);
+    const int attempts = 1 + std::atoi(count.c_str());
+    if (failure.programs || attempts >= kMostDumpAttempts) {
+      platform::removeFile(retry);
+      giveUp(
+          plan_, why,
+          failure.lastWords.empty()
+              ? formatText(loadMessage(MessageId::ArchiveDumpStopped), attempts, 0)
+              : formatText(loadMessage(MessageId::ArchiveDumpFailed), failure.lastWords.c_str()));
+      return false;
+    }
+    platform::writeFile(retry, std::to_string(attempts));
+    note(plan_, [&] {
+      return why + ", for a reason outside the program (attempt " + std::to_string(attempts) +
+             " of " + std::to_string(kMostDumpAttempts) + "): this start records the classes again";
+    });
     return true;
   }
 
@@ -705,6 +818,40 @@ private:
     return false;
   }
 
+  // A new archive is about to take the slot: what earlier attempts with
+  // another class path, runtime or parameters left unfinished goes now
+  // (their class lists, dumps, logs, notes and locks), so that a program
+  // whose parameters change from start to start does not fill the cache.
+  // An archive that is done stays until the new one replaces it, and a
+  // dump at work keeps its files.
+  void clearOtherAttempts() {
+    std::vector<std::string> names;
+    platform::listFolder(plan_.folder, names);
+    std::set<std::string> stems;
+    for (const std::string& name : names) {
+      const std::string stem = ownStem(name);
+      if (name.starts_with(plan_.slotPrefix) && !stem.empty() && stem != plan_.stem &&
+          !name.ends_with(kExtension) && !name.ends_with(kUsedSuffix) &&
+          name.compare(stem.size(), 1, ".") == 0 &&
+          std::isdigit(static_cast<unsigned char>(name[stem.size() + 1])) == 0) {
+        stems.insert(stem);
+      }
+    }
+    for (const std::string& stem : stems) {
+      const std::string lock = joinPath(plan_.folder, stem + kLockSuffix);
+      platform::FileLock dumping;
+      if (!dumping.acquire(lock)) {
+        continue;
+      }
+      for (const std::string& suffix :
+           {kListSuffix, kDumpSuffix, kDumpLogSuffix, kFailedSuffix, kRetrySuffix}) {
+        platform::removeFile(joinPath(plan_.folder, stem + suffix));
+      }
+      platform::removeFile(lock);
+      note(plan_, [&] { return "removed what " + stem + " left unfinished"; });
+    }
+  }
+
   // The first start runs the program as it would run without the archive
   // and has the VM write down which classes it loads, which costs little.
   void recordClassList(const Findings& findings) {
@@ -723,6 +870,7 @@ private:
       note(plan_, [&] { return "cannot write " + list + ": off"; });
       return;
     }
+    clearOtherAttempts();
     plan_.classListPath = list;
     plan_.dumpCommand = dumpCommand(findings, java);
     options_.push_back("-XX:DumpLoadedClassList=" + list);
@@ -752,15 +900,12 @@ private:
     return {};
   }
 
-  // The runtime's java command dumps the archive with the parameters of the
-  // start, so that the VM of a later start finds it fits.
+  // The runtime's java command dumps the archive with those parameters of
+  // the start that a later start's VM checks the archive against.
   std::vector<std::string> dumpCommand(const Findings& findings, const std::string& java) const {
     std::vector<std::string> command{java};
-    for (const std::string& option : options_) {
-      if (!option.starts_with(kClassPathOption)) {
-        command.push_back(option);
-      }
-    }
+    const std::vector<std::string> kept = dumpOptions(options_);
+    command.insert(command.end(), kept.begin(), kept.end());
     command.emplace_back("-Xshare:dump");
     if (findings.feature >= kFirstLinkingRelease) {
       command.emplace_back("-XX:+AOTClassLinking");

@@ -8,11 +8,15 @@
 #     into place and uses it, and the starts that meet a damaged archive,
 #     a crashed last use or a full disk print byte for byte what the start
 #     without the archive prints (the VM's options apart, which the VM lists
-#     whatever the launcher does: only the archive's own may be added);
+#     whatever the launcher does: only the archive's own may be added),
+#     except for the one line of the start that turns the archive off;
 #   - never twice: an archive changed after the dump is not mapped, one
 #     damaged with its size and time kept crashes at most one start, and one
 #     whose last use was killed is removed for good;
-#   - a full cache disk leaves a note, no temporary file, the exit code;
+#   - a full cache disk is tried three times, then leaves a note, no
+#     temporary file, the exit code, and tells the user once;
+#   - the dump gets none of the program's logging or agents, and parameters
+#     that change every start do not fill the cache;
 #   - System.exit keeps its exit code and the archive.
 #   class_data_archive_test.sh LAUNCHER PROBE_JAR JDK_HOME
 # Exits with 77 (skipped) when the JDK is not installed.
@@ -74,6 +78,18 @@ wait_dump() {
 
 # quiet: the start printed what the start without the archive printed.
 quiet() { [ "$(seen)" = "$plain_out" ] && [ "$err" = "$plain_err" ]; }
+
+# told REASON: the start printed what the start without the archive printed,
+# and the one line that says why the archive is off from now on. REASON is
+# a pattern: the runtime's own words differ from release to release.
+told() {
+  local failed
+  failed="$(find "$cache" -name '*.failed')"
+  # shellcheck disable=SC2053
+  [ "$(seen)" = "$plain_out" ] &&
+    [[ "$err" == "The class-data archive, which makes this program start faster, is off for 30 days: "$1". To try again sooner, remove $failed.
+$plain_err" ]]
+}
 
 archive() { find "$cache" -name '*.jsa'; }
 
@@ -140,10 +156,11 @@ for row in "$jdk|" "$early_access| (a version with a dash)"; do
   kill -9 $waiter
   wait $waiter 2>/dev/null
   start "$app/tool.ini"
-  [ $status -eq 0 ] && [ "$out" = waiting ] && [ -z "$err" ] && [ -z "$(archive)" ] &&
+  [ $status -eq 0 ] && [ "$out" = waiting ] && [ -z "$(archive)" ] &&
+    [ "$err" = "The class-data archive, which makes this program start faster, is off for 30 days: the last start that used it did not end normally. To try again sooner, remove $(find "$cache" -name '*.failed')." ] &&
     grep -q 'the last start that used the archive did not end normally' <<<"$trace" &&
     [ -n "$(find "$cache" -name '*.failed')" ] && [ -z "$(find "$cache" -name '*.running')" ]
-  verdict "after a start that used the archive was killed, the archive is removed and not made again$which"
+  verdict "after a start that used the archive was killed, the archive is removed and not made again, and the user is told$which"
 done
 home="$jdk"
 
@@ -160,8 +177,56 @@ touch -r "$work/time" "$used"
 (cd "$app" && XDG_CACHE_HOME="$cache" ./tool >/dev/null 2>&1)
 first=$?
 start
-[ $status -eq 0 ] && quiet && { [ $first -eq 0 ] || [ -z "$(archive)" ]; }
-verdict "an archive damaged in place crashes at most one start (the first ended with $first)"
+[ $status -eq 0 ] && { { [ $first -eq 0 ] && quiet; } ||
+  { [ -z "$(archive)" ] && told 'the last start that used it did not end normally'; }; }
+verdict "an archive damaged in place crashes at most one start, and the next one says why it goes without (the first ended with $first)"
+
+# --- What the dump is given, and what the cache keeps
+
+# The program's own logging, an agent and a heap it touches whole: the
+# dump gets none of them. Each VM that starts with the log option moves the
+# log before to gc.log.0: two program starts leave two logs, and a dump
+# that had the option would leave a third.
+cache="$work/cache-parameters"
+configure probe.Sees "Class Data Archive=auto
+Virtual Machine Parameters=-Xms64m -XX:+AlwaysPreTouch -Xlog:gc:file=$work/gc.log -agentlib:jdwp=transport=dt_socket,server=y,suspend=n,address=localhost:0"
+start && wait_dump && start
+[ $status -eq 0 ] && grep -q '^class data archive: created ' <<<"$trace" &&
+  [ -z "$(find "$cache" -name '*.failed')" ] &&
+  [ "$(find "$work" -maxdepth 1 -name 'gc.log*' | wc -l)" -eq 2 ]
+verdict "the dump leaves the program's log and agent alone, and the archive is made"
+
+# A parameter that changes with every start: five starts leave the files of
+# the last attempt only.
+cache="$work/cache-changing"
+configure probe.Sees "Class Data Archive=auto
+Virtual Machine Parameters=-Dh1.n=%H1N%"
+for n in 1 2 3 4 5; do
+  H1N=$n start && wait_dump
+done
+H1N=6 start
+files="$(find "$cache" -type f | wc -l)"
+[ $status -eq 0 ] && [ "$files" -le 5 ] && [ "$(find "$cache" -name '*.dump' | wc -l)" -le 1 ] &&
+  grep -q "^class data archive: the cache folder .* holds [0-9]* bytes$" <<<"$trace"
+verdict "parameters that change every start leave the files of one attempt, not of each ($files files)"
+
+# A dump killed before it is done, as a logout kills it: the next start
+# tries again and says nothing. The dump is caught stopped first; one that
+# was done before it could be caught is started anew.
+cache="$work/cache-stopped"
+configure probe.Sees
+for try in 1 2 3 4 5; do
+  rm -rf "$cache"
+  start
+  pkill -STOP -f -- "-XX:SharedArchiveFile=$cache/" && break
+done
+pkill -KILL -f -- "-XX:SharedArchiveFile=$cache/"
+wait_dump
+start
+[ $status -eq 0 ] && quiet && grep -q "for a reason outside the program (attempt 1 of 3)" <<<"$trace" &&
+  grep -q 'the VM records the classes the program loads' <<<"$trace" &&
+  [ -z "$(find "$cache" -name '*.failed')" ]
+verdict "a dump killed before it was done is tried again by the next start, without a word (caught at try $try)"
 
 # --- System.exit
 
@@ -188,15 +253,22 @@ if mount -t tmpfs -o size=1m,mode=0700 tmpfs "$cache" 2>/dev/null; then
   start
   [ $status -eq 0 ] && quiet
   verdict "full disk: the recording start prints what a start without the archive prints"
+  for attempt in 1 2; do
+    wait_dump
+    start
+    [ $status -eq 0 ] && quiet && grep -q "for a reason outside the program (attempt $attempt of 3)" <<<"$trace" &&
+      [ -z "$(find "$cache" -name '*.failed')" ]
+    verdict "full disk: dump $attempt of 3 failed, and the next start tries again without a word"
+  done
   wait_dump
   start
-  [ $status -eq 0 ] && quiet && grep -q 'wrote no whole archive' <<<"$trace" &&
+  [ $status -eq 0 ] && told 'the Java runtime could not write it ("Unable to write to shared archive*")' &&
     [ -n "$(find "$cache" -name '*.failed')" ] &&
-    [ -z "$(find "$cache" -name '*.dump' -o -name '*.classlist' -o -name '*.jsa')" ]
-  verdict "full disk: the failed dump leaves a note and no temporary file"
+    [ -z "$(find "$cache" -name '*.dump' -o -name '*.classlist' -o -name '*.jsa' -o -name '*.retry')" ]
+  verdict "full disk: the third failed dump leaves a note and no temporary file, and the user is told"
   start
   [ $status -eq 0 ] && quiet && grep -q 'to try again: off$' <<<"$trace"
-  verdict "full disk: later starts do not try again"
+  verdict "full disk: later starts do not try again, and say nothing"
 else
   echo "skipped: the full-disk cases need a tmpfs mount (root)"
 fi

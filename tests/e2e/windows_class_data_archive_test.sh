@@ -122,13 +122,25 @@ verdict "an archive whose last use did not end is removed and not made again"
 
 # --- A dump that writes no archive
 
+# One that says nothing (stopped from outside) is tried again; one that the
+# runtime refused is not, and the user is told once.
 cache="$work/local-headless"
 export JAVA_DOUBLE_DUMP=headless
 start ''
 start_after_dump ''
+[ $status -eq 0 ] && grep -q 'wrote no whole archive.*attempt 1 of 3' <<<"$trace" && [ -z "$(archives)" ] &&
+  grep -q '^option=-XX:DumpLoadedClassList=' <<<"$options" && [ -z "$(find "$cache" -name '*.failed')" ]
+verdict "a dump without the archive's header that says nothing is tried again by the next start"
+cache="$work/local-refused"
+export JAVA_DOUBLE_DUMP=refused
+start ''
+start_after_dump ''
+told="$(tr -d '\r' <"$work/err" | grep '^The class-data archive')"
+failed="$(win "$(find "$cache" -name '*.failed')")"
 [ $status -eq 0 ] && grep -q 'wrote no whole archive' <<<"$trace" && [ -z "$(archives)" ] &&
-  [ -z "$(find "$cache" -name '*.dump' -o -name '*.classlist')" ] && [ -n "$(find "$cache" -name '*.failed')" ]
-verdict "a dump without the archive's header leaves a note and no temporary file"
+  [ -z "$(find "$cache" -name '*.dump' -o -name '*.classlist')" ] && [ -n "$failed" ] &&
+  [ "$told" = "The class-data archive, which makes this program start faster, is off for 30 days: the Java runtime could not write it (\"CDS dumping does not support native JVMTI agent, name: jdwp\"). To try again sooner, remove $failed." ]
+verdict "a dump the runtime refused leaves a note and no temporary file, and the user is told"
 unset JAVA_DOUBLE_DUMP
 
 # --- JDK 25: the dump links the classes, and the VM is kept quiet under both tags

@@ -104,6 +104,12 @@ bool removeFile(const std::string& path) {
   return removed;
 }
 
+bool writeFile(const std::string& path, const std::string& content, SystemError* /*error*/) {
+  fake::state().files[path] = {content, fake::state().now, false};
+  fake::record("file written: " + path);
+  return true;
+}
+
 bool readFileStart(const std::string& path, std::string& content, std::size_t count) {
   const auto found = fake::state().files.find(path);
   if (found == fake::state().files.end() || found->second.folder) {

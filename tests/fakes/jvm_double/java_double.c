@@ -4,7 +4,8 @@
  * trace) and writes what JAVA_DOUBLE_DUMP says to the file named by
  * -XX:SharedArchiveFile=: "whole" (the default) 4096 bytes that begin with
  * the archive's magic number, "headless" 4096 bytes without it, "none"
- * nothing. */
+ * nothing, "refused" nothing with the words a runtime says when it refuses
+ * to dump. */
 #include <windows.h>
 
 #include <stdio.h>
@@ -23,6 +24,12 @@ int main(int argc, char** argv) {
     if (strncmp(argv[i], kOutput, sizeof kOutput - 1) == 0) {
       output = argv[i] + sizeof kOutput - 1;
     }
+  }
+  if (strcmp(mode, "refused") == 0) {
+    printf(
+        "Error occurred during CDS dumping\nCDS dumping does not support native JVMTI agent, "
+        "name: jdwp\n");
+    return 1;
   }
   if (output == NULL || strcmp(mode, "none") == 0) {
     return 1;

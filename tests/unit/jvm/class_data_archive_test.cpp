@@ -15,6 +15,7 @@
 #include "config/keys.h"
 #include "core/launcher_context.h"
 #include "fakes/fake_platform.h"
+#include "jvm/archive_dump_options.h"
 #include "jvm/class_path.h"
 
 namespace launcher {
@@ -414,28 +415,147 @@ void ClassDataArchiveTest::checkAbnormalEnd() {
   EXPECT_NE(trace.find("to try again: off"), std::string::npos) << trace;
 }
 
-TEST_F(ClassDataArchiveTest, ADumpThatWroteNoArchiveIsNotTriedAgain) {
-  for (const char* result : {"", "headless"}) {
+// A dump that the runtime ended with an error of the program's is not
+// tried again; one that was stopped from outside or could not write is,
+// up to three attempts. The start that gives up tells the user, once.
+TEST_F(ClassDataArchiveTest, AFailedDumpIsTriedAgainOnlyWhenTheProgramIsNotAtFault) {
+  struct Case {
+    const char* name;
+    const char* log;
+    bool headless;  // the dump left a file without the archive's header
+    int attempts;
+    std::string told;
+  };
+  const Case cases[] = {
+      {"an agent the dump refuses",
+       "Error occurred during CDS dumping\nCDS dumping does not support native JVMTI agent, "
+       "name: jdwp\n",
+       false, 1,
+       "the Java runtime could not write it (\"CDS dumping does not support native JVMTI agent, "
+       "name: jdwp\")"},
+      {"a full disk",
+       "[0.541s][error][cds] An error has occurred while writing the shared archive file.\n"
+       "[0.541s][error][cds] Unable to write to shared archive.\n"
+       "Error occurred during initialization of VM\nUnable to use shared archive.\n",
+       true, 3, "the Java runtime could not write it (\"Unable to write to shared archive.\")"},
+      {"stopped by a logout", "[warning][cds] Skipping app/Old: Old class version\n", false, 3,
+       "writing it was stopped 3 times before it was done"},
+  };
+  const std::string off = "The class-data archive, which makes this program start faster, is off";
+  for (const Case& c : cases) {
     SetUp();
-    recordAndDump(*result == '\0' ? std::string() : std::string(4096, 'x'));
-    putFile(inFolder(".dump.log"), "Error: no space left\n");
-    EXPECT_EQ(prepare(), options) << result;
-    EXPECT_NE(trace.find("the archive's dump said: Error: no space left"), std::string::npos)
-        << trace;
-    EXPECT_NE(trace.find("wrote no whole archive"), std::string::npos) << trace;
-    for (const char* gone : {".dump", ".dump.log", ".classlist"}) {
-      EXPECT_FALSE(hasFile(inFolder(gone))) << gone;
+    recordAndDump(c.headless ? std::string(4096, 'x') : std::string());
+    std::vector<std::string> last;
+    for (int attempt = 1;; ++attempt) {
+      putFile(inFolder(".dump.log"), c.log);
+      last = prepare();
+      if (attempt == c.attempts) {
+        break;
+      }
+      EXPECT_NE(trace.find("for a reason outside the program (attempt " + std::to_string(attempt) +
+                           " of 3): this start records the classes again"),
+                std::string::npos)
+          << c.name << ": " << trace;
+      EXPECT_EQ(trace.find(off), std::string::npos) << c.name;
+      EXPECT_FALSE(hasFile(inFolder(".failed"))) << c.name;
+      ASSERT_FALSE(plan().classListPath.empty()) << c.name << ": records again";
+      putFile(plan().classListPath, "app/Main\n");
+      finish();
+      fake::state().locksHeldElsewhere.clear();
+      if (c.headless) {
+        putFile(inFolder(".dump"), std::string(4096, 'x'));
+      }
     }
-    EXPECT_TRUE(hasFile(inFolder(".failed")));
+    EXPECT_EQ(last, options) << c.name;
+    EXPECT_NE(trace.find(off + " for 30 days: " + c.told + ". To try again sooner, remove " +
+                         inFolder(".failed") + ".\n"),
+              std::string::npos)
+        << c.name << ": " << trace;
+    EXPECT_TRUE(hasFile(inFolder(".failed"))) << c.name;
+    for (const char* gone : {".dump", ".dump.log", ".classlist", ".retry"}) {
+      EXPECT_FALSE(hasFile(inFolder(gone))) << c.name << ": " << gone;
+    }
     finish();
-    EXPECT_EQ(prepare(), options);
+    EXPECT_EQ(prepare(), options) << c.name;
     EXPECT_NE(trace.find("to try again: off"), std::string::npos) << trace;
-
-    // A new jar is a new attempt, and its archive clears the old note away.
-    putFile("C:\\App\\app.jar", "new jar");
-    createArchive();
-    EXPECT_EQ(cacheFiles().size(), 3U) << "the archive, its lock and its last use";
+    EXPECT_EQ(trace.find(off), std::string::npos) << c.name << ": told once";
   }
+
+  // A new jar is a new attempt, and its archive clears the old note away.
+  putFile("C:\\App\\app.jar", "new jar");
+  createArchive();
+  EXPECT_EQ(cacheFiles().size(), 3U) << "the archive, its lock and its last use";
+}
+
+// A parameter that changes from start to start makes a new archive each
+// time; what the earlier ones left unfinished goes when the next records,
+// unless its dump is still at work.
+TEST_F(ClassDataArchiveTest, ParametersThatChangeEveryStartDoNotFillTheCache) {
+  std::vector<std::string> stems;
+  for (int n = 1; n <= 5; ++n) {
+    options = {kClassPath, "-Dh1.n=" + std::to_string(n)};
+    if (n == 5) {
+      fake::state().locksHeldElsewhere.insert(std::string(kFolder) + "\\" + stems.back() + ".lock");
+    }
+    prepare();
+    stems.push_back(plan().stem);
+    putFile(plan().classListPath, "app/Main\n");
+    finish();
+    putFile(inFolder(".dump"), archiveBytes(kMagic, 4096));
+    if (n < 4) {
+      fake::state().locksHeldElsewhere.clear();
+    }
+  }
+  std::set<std::string> left;
+  for (const std::string& name : cacheFiles()) {
+    for (const std::string& stem : stems) {
+      if (name.starts_with(stem)) {
+        left.insert(stem);
+      }
+    }
+  }
+  EXPECT_EQ(left, (std::set<std::string>{stems[3], stems[4]}))
+      << "the last attempt and the one whose dump is at work";
+  EXPECT_TRUE(hasFile(std::string(kFolder) + "\\" + stems[3] + ".dump"));
+}
+
+TEST(ClassDataArchiveRules, TheDumpGetsOnlyWhatDecidesTheArchive) {
+  const std::vector<std::string> kept{"--module-path=mods",
+                                      "--add-modules=java.sql",
+                                      "--add-opens=java.base/java.lang=ALL-UNNAMED",
+                                      "--enable-preview",
+                                      "-Djdk.module.main=app",
+                                      "-Djava.system.class.loader=app.Loader",
+                                      "-Xbootclasspath/a:extra.jar",
+                                      "-Xmx6g",
+                                      "-XX:MaxHeapSize=6g",
+                                      "-XX:-UseCompressedOops",
+                                      "-XX:+UseCompactObjectHeaders",
+                                      "-XX:+UseParallelGC",
+                                      "-XX:+UnlockExperimentalVMOptions",
+                                      "-XX:-BytecodeVerificationRemote"};
+  const std::vector<std::string> left{"-Xms6g",
+                                      "-XX:+AlwaysPreTouch",
+                                      "-Xlog:gc:file=gc.log",
+                                      "-agentlib:jdwp=transport=dt_socket,server=y,address=0",
+                                      "-javaagent:agent.jar",
+                                      "-Dh1.n=5",
+                                      "-Xss4m",
+                                      "-XX:+HeapDumpOnOutOfMemoryError",
+                                      "-XX:InitialHeapSize=6g",
+                                      "-XX:MaxHeapSizeX=1",
+                                      "-Djava.class.path=app.jar",
+                                      "-verbose:class"};
+  std::vector<std::string> all;
+  for (std::size_t i = 0; i < std::max(kept.size(), left.size()); ++i) {
+    if (i < left.size()) {
+      all.push_back(left[i]);
+    }
+    if (i < kept.size()) {
+      all.push_back(kept[i]);
+    }
+  }
+  EXPECT_EQ(dumpOptions(all), kept);
 }
 
 TEST_F(ClassDataArchiveTest, OnlyOneDumpAtOnceAndNoneForAVmThatNeverRan) {
