@@ -156,8 +156,8 @@ std::string readSetting(platform::ProfileFile& file, const ConfigKey& key) {
 
 platform::TrustVerdict readPerUserConfig(const std::string& path, platform::ProfileFile& file) {
   std::string bytes;
-  platform::TrustVerdict verdict = platform::readTrustedFile(
-      platform::perUserBaseFolder(), path, bytes, platform::kLargestUserFile);
+  platform::TrustVerdict verdict = platform::readTrustedFile(platform::perUserBaseFolder(), path,
+                                                             bytes, platform::kLargestUserFile);
   file.use(bytes);
   return verdict;
 }

@@ -89,10 +89,14 @@ verdict "a burst of SIGTERM calls stop() once"
 
 # Signals that keep coming while the VM is created and starts main: the VM
 # takes none of them for its own shutdown, however it interleaves with the
-# launcher's dispatcher, so main runs and stop() is called once.
+# launcher's dispatcher, so main runs, stop() is called once and main
+# returns. A fast start can see main return while the stream still flows;
+# a signal after that runs the shutdown hooks and ends with 143, as it
+# should (below), so either end is right once main has returned.
 setup stream probe.Service
 play --count 400 --interval 0.002
-[ "$(grep -c '^stop$' <<<"$notes")" -eq 1 ] && has "$notes" "main returns" && has "$events" "exit 0"
+[ "$(grep -c '^stop$' <<<"$notes")" -eq 1 ] && has "$notes" "main returns" &&
+  { has "$events" "exit 0" || has "$events" "exit 143"; }
 verdict "a stream of SIGTERM while the VM starts never reaches the VM's own handler"
 
 # systemd stops taking notifications after READY=1, gone or hung: SIGTERM
