@@ -64,7 +64,10 @@ bool replaceIcon(ResourceTree& tree, const std::vector<IconImage>& images, std::
   std::erase_if(icons.names, [&](const ResourceName& icon) {
     return !icon.id.named && ours.count(icon.id.number) != 0 && others.count(icon.id.number) == 0;
   });
-  std::set<std::uint16_t> used;
+  // New images take no id another group lists either, even one without its
+  // image: that group would show the new image, and branding again would
+  // keep it as the other group's.
+  std::set<std::uint16_t> used = others;
   for (const ResourceName& icon : icons.names) {
     if (!icon.id.named) {
       used.insert(icon.id.number);
@@ -96,7 +99,7 @@ bool replaceIcon(ResourceTree& tree, const std::vector<IconImage>& images, std::
 
 bool editVersion(ResourceTree& tree, const VersionEdit& edit, std::string& error) {
   ResourceName* record = findName(tree, kVersionType, 1);
-  if (record == nullptr) {
+  if (record == nullptr || record->languages.empty()) {
     error = "it has no version record (RT_VERSION 1) to change";
     return false;
   }
@@ -112,7 +115,7 @@ bool editVersion(ResourceTree& tree, const VersionEdit& edit, std::string& error
 
 bool editManifest(ResourceTree& tree, const std::string& level, std::string& error) {
   ResourceName* manifest = findName(tree, kManifestType, 1);
-  if (manifest == nullptr) {
+  if (manifest == nullptr || manifest->languages.empty()) {
     error = "it has no manifest (RT_MANIFEST 1) to request an execution level in";
     return false;
   }

@@ -196,6 +196,26 @@ struct TreeLayout {
   std::size_t size = 0;
 };
 
+// A directory counts its named and its numbered entries in 16 bits each.
+template <typename Entry>
+bool countFits(const std::vector<Entry>& entries, bool (*isNamed)(const Entry&)) {
+  const auto named = std::count_if(entries.begin(), entries.end(), isNamed);
+  return named <= 0xFFFF && entries.size() - static_cast<std::size_t>(named) <= 0xFFFF;
+}
+
+bool countsFit(const ResourceTree& tree) {
+  bool fits = countFits<ResourceType>(tree.types, [](const ResourceType& t) { return t.id.named; });
+  for (const ResourceType& type : tree.types) {
+    fits = fits &&
+           countFits<ResourceName>(type.names, [](const ResourceName& n) { return n.id.named; });
+    for (const ResourceName& name : type.names) {
+      fits = fits && countFits<ResourceLeaf>(
+                         name.languages, [](const ResourceLeaf& l) { return l.language.named; });
+    }
+  }
+  return fits;
+}
+
 TreeLayout layOut(const ResourceTree& tree) {
   TreeLayout layout;
   std::size_t cursor = directorySize(tree.types.size());
@@ -264,7 +284,8 @@ bool buildResourceTree(const ResourceTree& tree, std::uint32_t sectionRva, Bytes
   ResourceTree sorted = tree;
   sortTree(sorted);
   const TreeLayout layout = layOut(sorted);
-  if (layout.size >= kHighBit || std::uint64_t{sectionRva} + layout.size > 0xFFFFFFFFU) {
+  if (layout.size >= kHighBit || std::uint64_t{sectionRva} + layout.size > 0xFFFFFFFFU ||
+      !countsFit(sorted)) {
     error = "the resources would be too large for a resource section";
     return false;
   }

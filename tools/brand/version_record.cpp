@@ -49,7 +49,7 @@ bool readBlock(ByteView data, std::size_t offset, std::size_t limit, int depth, 
   const std::size_t valueStart = std::min(alignUp(at, 4), end);
   std::size_t valueSize = block.type == 1 ? std::size_t{block.valueLength} * 2 : block.valueLength;
   if (block.type == 1) {
-    valueSize = std::min(valueSize, end - valueStart);
+    valueSize = std::min(valueSize, (end - valueStart) & ~std::size_t{1});
   } else if (valueSize > end - valueStart) {
     return damaged(error, "the value of a block runs past its end");
   }
@@ -71,7 +71,13 @@ bool readBlock(ByteView data, std::size_t offset, std::size_t limit, int depth, 
 bool writeBlock(const VersionBlock& block, Bytes& out, std::string& error) {
   const std::size_t start = out.size();
   append16(out, 0);
-  append16(out, block.valueLength);
+  // A text value read short of what its length claimed is written with the
+  // length it has: otherwise the children written after it would be read
+  // as more of its text next time.
+  const std::size_t characters = block.value.size() / 2;
+  append16(out, block.type == 1 && characters < block.valueLength
+                    ? static_cast<std::uint16_t>(characters)
+                    : block.valueLength);
   append16(out, block.type);
   for (const char16_t unit : block.key) {
     append16(out, static_cast<std::uint16_t>(unit));

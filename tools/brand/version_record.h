@@ -47,8 +47,9 @@ struct VersionEdit {
 
 // Reads the record in `data`. Every length is checked against the block
 // that holds it. A text value that claims more than its block holds keeps
-// what the block holds: some writers count its length in bytes rather than
-// characters, and their records are otherwise sound.
+// what the block holds (and is written back with that length): some
+// writers count its length in bytes rather than characters, and their
+// records are otherwise sound.
 bool readVersionRecord(ByteView data, VersionBlock& root, std::string& error);
 
 // Writes the record with every block's length computed anew, each block

@@ -128,12 +128,15 @@ TEST_P(BrandingTest, ChangesOnlyWhatWasAsked) {
   EXPECT_EQ(after, before);
 }
 
-TEST_P(BrandingTest, KeepsImagesThatAnotherGroupUses) {
-  // A second group that shares image 1, and an image no group lists.
+TEST_P(BrandingTest, KeepsImagesThatAnotherGroupUsesAndTheIdsItLists) {
+  // A second group that shares image 1 and lists an id 3 without an image,
+  // and an image 2 that no group lists.
   const Bytes shared = withResources(file, [](ResourceTree& tree) {
     ResourceType& groups = *findType(tree, kIconGroupType);
     groups.names.push_back(groups.names[0]);
     groups.names.back().id.number = 5;
+    const std::vector<IconImage> two(2, fixtures::threeImages()[0]);
+    groups.names.back().languages[0].data = iconGroup(two, {1, 3});
     ResourceType& icons = *findType(tree, kIconType);
     icons.names.push_back(icons.names[0]);
     icons.names.back().id.number = 2;
@@ -141,11 +144,14 @@ TEST_P(BrandingTest, KeepsImagesThatAnotherGroupUses) {
   Branding branding;
   branding.icon = {fixtures::threeImages()[0], fixtures::threeImages()[2]};
   ResourceTree before = treeOf(shared);
-  ResourceTree after = treeOf(branded(shared, branding));
-  EXPECT_EQ(groupIds(after), (std::vector<std::uint16_t>{3, 4}));
+  const Bytes once = branded(shared, branding);
+  ResourceTree after = treeOf(once);
+  EXPECT_EQ(groupIds(after), (std::vector<std::uint16_t>{4, 5}));
   EXPECT_EQ(*findName(after, kIconType, 1), *findName(before, kIconType, 1));
   EXPECT_EQ(*findName(after, kIconType, 2), *findName(before, kIconType, 2));
+  EXPECT_EQ(findName(after, kIconType, 3), nullptr);
   EXPECT_EQ(*findName(after, kIconGroupType, 5), *findName(before, kIconGroupType, 5));
+  EXPECT_EQ(branded(once, branding), once);
 }
 
 TEST_P(BrandingTest, GivesAnExecutableWithoutAnIconGroupOne) {
@@ -163,11 +169,17 @@ TEST_P(BrandingTest, GivesAnExecutableWithoutAnIconGroupOne) {
 }
 
 TEST_P(BrandingTest, RefusesAChangeWhoseResourceIsMissing) {
-  const Bytes bare = withResources(file, [](ResourceTree& tree) {
+  // Missing altogether, or a name without a language, which holds no
+  // resource either.
+  const Bytes withoutTypes = withResources(file, [](ResourceTree& tree) {
     std::erase_if(tree.types, [](const ResourceType& type) {
       return type.id == ResourceId{false, kVersionType, {}} ||
              type.id == ResourceId{false, kManifestType, {}};
     });
+  });
+  const Bytes withoutLanguages = withResources(file, [](ResourceTree& tree) {
+    findName(tree, kVersionType, 1)->languages.clear();
+    findName(tree, kManifestType, 1)->languages.clear();
   });
   Branding version;
   version.version.strings = {{u"ProductName", u"x"}};
@@ -177,11 +189,13 @@ TEST_P(BrandingTest, RefusesAChangeWhoseResourceIsMissing) {
       {version, "it has no version record (RT_VERSION 1) to change"},
       {level, "it has no manifest (RT_MANIFEST 1) to request an execution level in"},
   };
-  for (const auto& [branding, message] : cases) {
-    Bytes out;
-    std::string error;
-    EXPECT_FALSE(brandImage(bare, branding, out, error));
-    EXPECT_EQ(error, message);
+  for (const Bytes& bare : {withoutTypes, withoutLanguages}) {
+    for (const auto& [branding, message] : cases) {
+      Bytes out;
+      std::string error;
+      EXPECT_FALSE(brandImage(bare, branding, out, error));
+      EXPECT_EQ(error, message);
+    }
   }
 }
 

@@ -79,6 +79,9 @@ TEST_P(PeImageTest, GrownResourcesMoveTheRelocationsAndKeepEveryOtherSection) {
   EXPECT_EQ(branded.directories[kResourceDirectory].size, 0x2345u);
   EXPECT_EQ(field32(out, image.optionalHeader + 56), newReloc.virtualAddress + 0x1000)
       << "SizeOfImage";
+  EXPECT_EQ(field32(out, image.optionalHeader + 8),
+            field32(file, image.optionalHeader + 8) + 0x2400 - rsrc().rawSize)
+      << "SizeOfInitializedData";
   EXPECT_EQ(field32(out, checksumOffset(branded)), peChecksum(out, checksumOffset(branded)));
 
   // Every other section, and the relocations, keep their bytes.
@@ -191,6 +194,9 @@ TEST(PeChecksum, SumsWordsWithTheirCarriesAndAddsTheLength) {
       {{1, 2, 3, 4, 5}, 100, 0x0609 + 5},
       // 0xFFFF + 0x0002 carries: 0x10001 folds to 0x0002.
       {{0xFF, 0xFF, 0x02, 0x00}, 100, 0x0002 + 4},
+      // Folded at every step: 0xFFFF + 0xFFFF + 0x0001 is 1, where a sum
+      // folded once at the end would leave 0x10000.
+      {{0xFF, 0xFF, 0xFF, 0xFF, 0x01, 0x00}, 100, 0x0001 + 6},
       // The checksum field's own bytes count as zero, at an odd offset too.
       {{1, 0, 0xAA, 0xBB, 0xCC, 0xDD, 2, 0}, 2, 0x0003 + 8},
       {{1, 0xAA, 0xBB, 0xCC, 0xDD, 0, 2, 0}, 1, 0x0003 + 8},

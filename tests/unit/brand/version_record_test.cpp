@@ -169,6 +169,29 @@ TEST(VersionRecord, ARecordWithoutStringsGetsATableForItsLanguage) {
   EXPECT_EQ(branded.children[1].key, u"VarFileInfo");
 }
 
+TEST(VersionRecord, ATextLongerThanItsBlockKeepsWhatTheBlockHolds) {
+  // The string table's length claims 0x7E00 characters: its strings are
+  // read as its text, and a string set in it is added after them. Written
+  // with the length it has, the record reads back the same, and branding
+  // it again changes nothing.
+  Bytes record = fixtureRecord();
+  write16(record, 0x82, 0x7E00);
+  VersionEdit edit;
+  edit.strings = {{u"ProductName", u"x"}};
+  Bytes once;
+  Bytes twice;
+  std::string error;
+  for (Bytes* out : {&once, &twice}) {
+    VersionBlock root;
+    ASSERT_TRUE(readVersionRecord(out == &once ? record : once, root, error)) << error;
+    const VersionBlock& table = findChild(root, u"StringFileInfo")->children[0];
+    EXPECT_EQ(table.value.size(), 0x15Cu - 0x18);
+    ASSERT_TRUE(editVersionRecord(root, edit, error)) << error;
+    ASSERT_TRUE(writeVersionRecord(root, *out, error)) << error;
+  }
+  EXPECT_EQ(twice, once);
+}
+
 TEST(VersionRecord, RefusesDamagedRecords) {
   const Bytes record = fixtureRecord();
   struct Damage {
