@@ -96,6 +96,56 @@ bool readSections(ByteView file, std::size_t table, std::uint16_t count, PeImage
   return true;
 }
 
+// Where the `size` bytes at `rva` lie in the file, when the mapped data
+// of one section holds them all.
+std::optional<std::size_t> fileOffset(const PeImage& image, std::uint32_t rva, std::uint32_t size) {
+  for (const Section& section : image.sections) {
+    if (rva >= section.virtualAddress &&
+        inRange(mappedSize(section), rva - section.virtualAddress, size)) {
+      return std::size_t{section.rawOffset} + (rva - section.virtualAddress);
+    }
+  }
+  return std::nullopt;
+}
+
+// The relocations move without a change to their content, which names the
+// addresses they patch; that is sound only while none of those lies in the
+// resources, which are rebuilt, or after them. The linker puts none there.
+bool checkRelocations(ByteView file, const PeImage& image, std::string& error) {
+  const DataDirectory& directory = image.directories[kRelocationDirectory];
+  if (directory.rva == 0 || directory.size == 0) {
+    return true;
+  }
+  const std::optional<std::size_t> start = fileOffset(image, directory.rva, directory.size);
+  if (!start) {
+    error = "damaged: its base relocations lie outside its sections";
+    return false;
+  }
+  const ByteView blocks = slice(file, *start, directory.size);
+  const Section& rsrc = image.sections[image.resources];
+  for (std::size_t at = 0; at < blocks.size();) {
+    std::uint32_t page = 0;
+    std::uint32_t size = 0;
+    if (!read32(blocks, at, page) || !read32(blocks, at + 4, size) || size < 8 ||
+        size > blocks.size() - at) {
+      error = "damaged: a block of its base relocations is cut off";
+      return false;
+    }
+    for (std::size_t entry = at + 8; entry + 2 <= at + size; entry += 2) {
+      std::uint16_t value = 0;
+      (void)read16(blocks, entry, value);
+      // Type 0 only pads a block to 32 bits.
+      if ((value >> 12) != 0 && std::uint64_t{page} + (value & 0xFFFU) >= rsrc.virtualAddress) {
+        error =
+            "layout not supported: its base relocations patch " + rsrc.name + " or what follows it";
+        return false;
+      }
+    }
+    at += size;
+  }
+  return true;
+}
+
 std::optional<std::size_t> sectionAt(const PeImage& image, std::uint32_t rva) {
   for (std::size_t i = 0; i < image.sections.size(); ++i) {
     if (image.sections[i].virtualAddress == rva) {
@@ -107,8 +157,7 @@ std::optional<std::size_t> sectionAt(const PeImage& image, std::uint32_t rva) {
 
 // The resource section must come last, or be followed by the relocations
 // alone, in memory and in the file, with nothing after them: then it can
-// grow by moving only the relocations, whose content names no address of
-// their own.
+// grow by moving only the relocations.
 bool checkLayout(ByteView file, std::size_t headersEnd, PeImage& image, std::string& error) {
   const DataDirectory& resourceDirectory = image.directories[kResourceDirectory];
   if (resourceDirectory.rva == 0) {
@@ -256,7 +305,8 @@ bool readPeImage(ByteView file, PeImage& image, std::string& error) {
   if (!readSections(file, table, sectionCount, image, error)) {
     return false;
   }
-  return checkLayout(file, table + std::size_t{sectionCount} * kSectionEntrySize, image, error);
+  return checkLayout(file, table + std::size_t{sectionCount} * kSectionEntrySize, image, error) &&
+         checkRelocations(file, image, error);
 }
 
 ByteView resourceSectionBytes(ByteView file, const PeImage& image) {

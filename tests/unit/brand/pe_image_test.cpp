@@ -135,6 +135,21 @@ TEST_P(PeImageTest, RefusesATableTheLoaderReadsInTheResources) {
   EXPECT_EQ(refusal(file), "layout not supported: data directory 1 lies in or after .rsrc");
 }
 
+TEST_P(PeImageTest, RefusesRelocationsThatPatchTheResources) {
+  // The fixtures have one block of relocations, for the page of .data.
+  const std::size_t block = reloc().rawOffset;
+  Bytes intoResources = file;
+  write32(intoResources, block, rsrc().virtualAddress);
+  EXPECT_EQ(refusal(intoResources),
+            "layout not supported: its base relocations patch .rsrc or what follows it");
+  Bytes cutBlock = file;
+  write32(cutBlock, block + 4, 4);
+  EXPECT_EQ(refusal(cutBlock), "damaged: a block of its base relocations is cut off");
+  Bytes outside = file;
+  write32(outside, image.directoryTable + kRelocationDirectory * 8 + 4, 0x10000);
+  EXPECT_EQ(refusal(outside), "damaged: its base relocations lie outside its sections");
+}
+
 TEST_P(PeImageTest, RefusesTheFileCutAnywhere) {
   // Every length short of the whole: the headers, the section table and
   // each section's data in turn are cut off.
