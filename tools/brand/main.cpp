@@ -3,7 +3,10 @@
 // and the branded executable made in memory before anything is written,
 // and then the executable is replaced whole, so that a mistake or a failure
 // leaves it as it was.
+#include <filesystem>
 #include <string>
+#include <system_error>
+#include <utility>
 #include <vector>
 
 #include "branding.h"
@@ -39,7 +42,13 @@ bool brandFile(const brand::BrandOptions& options) {
       return report(options.icon, error);
     }
   }
-  const std::filesystem::path path = brand::pathFromUtf8(options.executable);
+  // Through a link, the file it leads to is branded and the link kept.
+  std::filesystem::path path = brand::pathFromUtf8(options.executable);
+  std::error_code failure;
+  std::filesystem::path resolved = std::filesystem::canonical(path, failure);
+  if (!failure) {
+    path = std::move(resolved);
+  }
   brand::Bytes executable;
   brand::Bytes branded;
   if (!brand::readWholeFile(path, "an executable", kExecutableLimit, executable, error) ||
