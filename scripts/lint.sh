@@ -10,10 +10,10 @@ case "${1:-}" in
     ;;
   tidy)
     [ -f build/linux/compile_commands.json ] || { echo "build the linux preset first" >&2; exit 1; }
-    # Windows sources (src/platform/windows, src/<subsystem>/windows) are not
-    # in the Linux build's compile commands.
+    # Windows sources (src/platform/windows, src/<subsystem>/windows,
+    # tools/brand/windows) are not in the Linux build's compile commands.
     # shellcheck disable=SC2046
-    python3 scripts/tidy.py build/linux $(git ls-files 'src/*.cpp' | grep -v '/windows/')
+    python3 scripts/tidy.py build/linux $(git ls-files 'src/*.cpp' 'tools/*.cpp' | grep -v '/windows/')
     echo "clang-tidy: clean"
     ;;
   *)

@@ -16,7 +16,7 @@ cmake --build --preset fuzz >/dev/null
 targets=("$@")
 if [ "${#targets[@]}" -eq 0 ]; then
   targets=(fuzz_ini fuzz_command_line fuzz_vm_parameters fuzz_version fuzz_text fuzz_release
-    fuzz_argument_area fuzz_link_color fuzz_option_forms fuzz_jar)
+    fuzz_argument_area fuzz_link_color fuzz_option_forms fuzz_jar fuzz_brand)
 fi
 status=0
 for target in "${targets[@]}"; do
