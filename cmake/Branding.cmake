@@ -9,8 +9,10 @@
 # res/launcher.rc includes, and in a copy of res/launcher.manifest.
 set(LAUNCHER_ICON "${CMAKE_SOURCE_DIR}/res/launcher.ico" CACHE FILEPATH
     "Icon of the Windows executables (.ico)")
-set(LAUNCHER_FILE_VERSION "1.0.0.0" CACHE STRING "File version: up to four numbers, such as 2.1.0.7")
-set(LAUNCHER_PRODUCT_VERSION "1.0.0.0" CACHE STRING "Product version: up to four numbers")
+set(LAUNCHER_FILE_VERSION "" CACHE STRING
+    "File version: up to four numbers, such as 2.1.0.7 (the launcher's own when empty)")
+set(LAUNCHER_PRODUCT_VERSION "" CACHE STRING
+    "Product version: up to four numbers (the launcher's own when empty)")
 set(LAUNCHER_COMPANY_NAME "" CACHE STRING "Company name in the version record (none when empty)")
 set(LAUNCHER_PRODUCT_NAME "Java application launcher" CACHE STRING "Product name")
 set(LAUNCHER_FILE_DESCRIPTION "Java application launcher" CACHE STRING "File description")
@@ -18,6 +20,8 @@ set(LAUNCHER_ORIGINAL_FILENAME "launcher.exe" CACHE STRING
     "Original file name of the console executable")
 set(LAUNCHER_WINDOWED_ORIGINAL_FILENAME "launcherw.exe" CACHE STRING
     "Original file name of the windowed executable")
+set(LAUNCHER_INTERNAL_NAME "" CACHE STRING
+    "Internal name (launcher and launcherw, the executables' own names, when empty)")
 set(LAUNCHER_COPYRIGHT "" CACHE STRING "Legal copyright (none when empty)")
 set(LAUNCHER_EXECUTION_LEVEL "asInvoker" CACHE STRING
     "Execution level the manifest requests: asInvoker, highestAvailable or requireAdministrator")
@@ -73,8 +77,7 @@ function(launcher_write_branding prefix folder)
     message(FATAL_ERROR "${prefix}_EXECUTION_LEVEL must be asInvoker, highestAvailable or "
                         "requireAdministrator, not \"${${prefix}_EXECUTION_LEVEL}\"")
   endif()
-  foreach(item FILE_VERSION PRODUCT_VERSION PRODUCT_NAME FILE_DESCRIPTION ORIGINAL_FILENAME
-               WINDOWED_ORIGINAL_FILENAME)
+  foreach(item PRODUCT_NAME FILE_DESCRIPTION ORIGINAL_FILENAME WINDOWED_ORIGINAL_FILENAME)
     if("${${prefix}_${item}}" STREQUAL "")
       message(FATAL_ERROR "${prefix}_${item} must not be empty")
     endif()
@@ -82,6 +85,11 @@ function(launcher_write_branding prefix folder)
   if(NOT EXISTS "${${prefix}_ICON}")
     message(FATAL_ERROR "${prefix}_ICON names no file: ${${prefix}_ICON}")
   endif()
+  foreach(item FILE_VERSION PRODUCT_VERSION)
+    if("${${prefix}_${item}}" STREQUAL "")
+      set(${prefix}_${item} "${LAUNCHER_VERSION}")
+    endif()
+  endforeach()
   launcher_version_numbers(file_numbers "${${prefix}_FILE_VERSION}")
   launcher_version_numbers(product_numbers "${${prefix}_PRODUCT_VERSION}")
 
@@ -94,8 +102,9 @@ function(launcher_write_branding prefix folder)
   string(APPEND branding "#define LAUNCHER_FILE_VERSION_NUMBERS ${file_numbers}\n")
   string(APPEND branding "#define LAUNCHER_PRODUCT_VERSION_NUMBERS ${product_numbers}\n")
   foreach(item FILE_VERSION PRODUCT_VERSION COMPANY_NAME PRODUCT_NAME FILE_DESCRIPTION
-               ORIGINAL_FILENAME WINDOWED_ORIGINAL_FILENAME COPYRIGHT)
-    # An empty company name or copyright leaves the value out of the record.
+               ORIGINAL_FILENAME WINDOWED_ORIGINAL_FILENAME INTERNAL_NAME COPYRIGHT)
+    # An empty company name or copyright leaves the value out of the record;
+    # an empty internal name leaves it to the resource script.
     if(NOT "${${prefix}_${item}}" STREQUAL "")
       launcher_rc_string(text "${${prefix}_${item}}")
       string(APPEND branding "#define LAUNCHER_${item} ${text}\n")

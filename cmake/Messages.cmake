@@ -16,3 +16,7 @@ add_custom_command(
   VERBATIM)
 add_custom_target(launcher_messages
   DEPENDS ${LAUNCHER_MESSAGES_RC} ${LAUNCHER_MESSAGES_CPP} ${LAUNCHER_MESSAGE_IDS})
+
+# The version the launcher names in its decision trace.
+configure_file(${CMAKE_SOURCE_DIR}/cmake/launcher_version.h.in ${LAUNCHER_GENERATED_DIR}/core/launcher_version.h
+               @ONLY)

@@ -3,6 +3,7 @@
 #include "config/config_file.h"
 #include "config/configuration.h"
 #include "core/command_line.h"
+#include "core/launcher_version.h"
 #include "core/messages.h"
 #include "core/service_state.h"
 #include "core/trace.h"
@@ -66,6 +67,8 @@ private:
 
 bool LauncherContext::initialize() {
   traceDecisions = traceRequested();
+  // A trace that users send in says first which launcher wrote it.
+  trace(traceDecisions, [] { return std::string("launcher ") + kLauncherVersion; });
   fillArguments(*this);
   if (!readStartSettings(*this) || !setUpSingleInstance(*this)) {
     return false;

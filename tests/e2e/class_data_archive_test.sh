@@ -49,7 +49,7 @@ start() {
   (cd "$app" && XDG_CACHE_HOME="$cache" QV_LAUNCHER_TRACE=1 ./tool "$@" >"$work/stdout" 2>"$work/stderr")
   status=$?
   out="$(cat "$work/stdout")"
-  err="$(grep -vE '^(class data archive: |\[|configuration file: |source |chosen VM library: |runtime homes? |class path after expansion|fixed arguments |options handed to the VM: |VM option [0-9]+: )' \
+  err="$(grep -vE '^(launcher [0-9][^ ]*$|class data archive: |\[|configuration file: |source |chosen VM library: |runtime homes? |class path after expansion|fixed arguments |options handed to the VM: |VM option [0-9]+: )' \
     "$work/stderr")"
   trace="$(grep '^class data archive: ' "$work/stderr")"
 }

@@ -16,6 +16,11 @@ same_icon() { [ -s "$1" ] && cmp -s -n "$(stat -c %s "$2")" "$1" "$2"; }
 version() { wrestool -x --raw -t 16 "$1" >"$work/version" && python3 "$reader" "$work/version"; }
 manifest() { wrestool -x --raw -t 24 "$1"; }
 
+# The launcher's own version, as the repository's VERSION file gives it, and
+# as the record's four numbers.
+version="$(head -n 1 "$(dirname "$0")/../../VERSION")"
+version_numbers="$(IFS=.; set -- $version 0 0 0; echo "$1.$2.$3.$4")"
+
 branded_version="$(version "$branded")"
 plain_version="$(version "$plain")"
 show_details() {
@@ -27,7 +32,7 @@ wrestool -x -t 14 "$branded" >"$work/icon.ico"
 check "the icon group is the configured icon" 'same_icon "$work/icon.ico" "$icon"'
 check "the version record holds the configured values" 'lines_are "$branded_version" \
   FixedFileVersion=2.1.0.7 FixedProductVersion=2.1.0.0 "CompanyName=Example Ltd" "FileDescription=My App, with \"quotes\"" \
-  FileVersion=2.1.0.7 InternalName=launcher "LegalCopyright=© 2026 Exämple" OriginalFilename=MyApp.exe \
+  FileVersion=2.1.0.7 InternalName=MyApp "LegalCopyright=© 2026 Exämple" OriginalFilename=MyApp.exe \
   "ProductName=My App" ProductVersion=2.1'
 check "the manifest requests the configured execution level, and is otherwise the launcher's" \
   'manifest "$branded" | grep -q "<requestedExecutionLevel level=\"requireAdministrator\" uiAccess=\"false\"/>" &&
@@ -35,8 +40,8 @@ check "the manifest requests the configured execution level, and is otherwise th
 wrestool -x -t 14 "$plain" >"$work/plain.ico"
 check "unbranded: the launcher's own icon, version record and execution level" \
   'same_icon "$work/plain.ico" "$(dirname "$0")/../../res/launcher.ico" && lines_are "$plain_version" \
-  FixedFileVersion=1.0.0.0 FixedProductVersion=1.0.0.0 "FileDescription=Java application launcher" \
-  FileVersion=1.0.0.0 InternalName=launcher OriginalFilename=launcher.exe \
-  "ProductName=Java application launcher" ProductVersion=1.0.0.0 &&
+  FixedFileVersion="$version_numbers" FixedProductVersion="$version_numbers" \
+  "FileDescription=Java application launcher" FileVersion="$version" InternalName=launcher \
+  OriginalFilename=launcher.exe "ProductName=Java application launcher" ProductVersion="$version" &&
   manifest "$plain" | grep -q "level=\"asInvoker\""'
 finish

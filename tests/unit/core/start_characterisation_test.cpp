@@ -17,6 +17,7 @@
 
 #include "config/keys.h"
 #include "core/launcher_context.h"
+#include "core/launcher_version.h"
 #include "fakes/fake_platform.h"
 #include "fakes/fake_ui.h"
 
@@ -113,7 +114,15 @@ std::string transcriptOf(const Row& row) {
     }
   }
   const std::string messages = testing::internal::GetCapturedStdout();
-  const std::string trace = testing::internal::GetCapturedStderr();
+  std::string trace = testing::internal::GetCapturedStderr();
+  // Every trace starts with the launcher's version, which the transcripts
+  // leave out so that a new version changes none of them.
+  const std::string versionLine = std::string("launcher ") + kLauncherVersion + "\n";
+  if (trace.starts_with(versionLine)) {
+    trace.erase(0, versionLine.size());
+  } else if (!trace.empty()) {
+    ADD_FAILURE() << "the trace does not start with " << versionLine;
+  }
   const fake::VmScript& vm = fake::state().vm;
   std::string transcript = steps;
   if (vm.created) {

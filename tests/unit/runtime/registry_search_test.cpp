@@ -8,6 +8,7 @@
 
 #include "config/configuration.h"
 #include "core/launcher_context.h"
+#include "core/launcher_version.h"
 #include "fakes/fake_platform.h"
 #include "platform/registry.h"
 
@@ -432,7 +433,9 @@ TEST(DecisionTrace, TellsWhyEachRuntimeWasTakenOrLeft) {
   fake::setIni(kIni, kRuntimeSection, "Minimum Version", "1.5");
   fake::setIni(kIni, kRuntimeSection, "Maximum Version", "1.6");
   fake::setIni(kIni, kRuntimeSection, "Preferred versions", "1.5");
-  const std::string expected = R"(configuration file: C:\App\tool.ini
+  // The first line names the launcher that wrote the trace.
+  const std::string expected = std::string("launcher ") + kLauncherVersion + "\n" +
+                               R"(configuration file: C:\App\tool.ini
 [Java Runtime Environment] Minimum Version = "1.5"
 [Java Runtime Environment] Maximum Version = "1.6"
 [Application] Application Type = ""
