@@ -5,10 +5,10 @@
 # Everything but the icon, the version record and the execution level must
 # be the unbranded file's: other resources, sections, subsystem, imports.
 # Then each bad input must be refused with its message and exit status, the
-# executable left byte for byte as it was. An x86_64 launcher is also run
-# under wine (it must start and miss its configuration), and a branded
-# launcher is signed and verified with a throwaway certificate, after
-# which the tool must refuse it.
+# executable left byte for byte as it was. A branded launcher is signed and
+# verified with a throwaway certificate, after which the tool must refuse
+# it; an x86_64 launcher, branded and signed, is also run under wine (it
+# must start and miss its configuration).
 #   check_brand.sh LAUNCHER.EXE BRAND_COMMAND...
 # BRAND_COMMAND is the tool, such as build/linux/brand, or the Windows one
 # through wine: bash tests/wine/wine-run.sh PREFIX build/windows-x64/brand.exe.
@@ -19,7 +19,7 @@ plain="$(realpath "$1")"
 shift
 here="$(cd "$(dirname "$0")" && pwd)"
 . "$here/../e2e/lib.sh"
-for tool in wrestool icotool python3 x86_64-w64-mingw32-objdump sha256sum; do
+for tool in wrestool icotool python3 x86_64-w64-mingw32-objdump sha256sum osslsigncode openssl; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
 done
 # The command's words that name files are made absolute: the tool runs in
@@ -240,6 +240,17 @@ for refusal in "${refusals[@]}"; do
   check "refused: $message" 'refused "$expected_status" "$message" "$file" "${words[@]}"'
 done
 
+# Signing comes after branding: a throwaway certificate signs the branded
+# launcher, the signature verifies, and the tool refuses the signed file.
+openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=brand check" -keyout "$work/key.pem" \
+  -out "$work/cert.pem" >/dev/null 2>&1
+check "the branded launcher can be signed, and the signature verifies" \
+  'osslsigncode sign -certs "$work/cert.pem" -key "$work/key.pem" -in "$branded" -out "$work/signed.exe" >/dev/null 2>&1 &&
+  osslsigncode verify -CAfile "$work/cert.pem" -in "$work/signed.exe" 2>&1 | grep -q "Signature verification: ok"'
+check "refused: a signed launcher, since branding comes before signing" \
+  'refused 1 "brand: signed.exe: signed: it carries a certificate table; branding comes before signing, so brand the unsigned executable and sign the result" \
+    signed.exe signed.exe --set-requested-execution-level asInvoker'
+
 if [ "$machine" = x86_64 ] && [ -x /usr/lib/wine/wine64 ]; then
   prefix="${LAUNCHER_WINEPREFIX:-}"
   if [ -z "$prefix" ]; then
@@ -249,25 +260,14 @@ if [ "$machine" = x86_64 ] && [ -x /usr/lib/wine/wine64 ]; then
     at_exit() { WINEPREFIX="$prefix" /usr/lib/wine/wineserver -k 2>/dev/null; }
   fi
   mkdir -p "$work/run"
-  cp "$branded" "$work/run/Notes.exe"
-  run_output="$(cd "$work/run" && timeout -k 5 300 bash "$here/../wine/wine-run.sh" "$prefix" ./Notes.exe 2>&1 </dev/null)"
-  run_status=$?
-  check "the branded launcher starts under wine and misses its configuration" \
-    '[ "$run_status" -eq 255 ] && grep -q "Main class was not specified in INI file." <<<"$run_output"'
+  for copy in branded signed; do
+    if [ $copy = branded ]; then cp "$branded" "$work/run/Notes.exe"; else cp "$work/signed.exe" "$work/run/Notes.exe"; fi
+    run_output="$(cd "$work/run" && timeout -k 5 300 bash "$here/../wine/wine-run.sh" "$prefix" ./Notes.exe 2>&1 </dev/null)"
+    run_status=$?
+    check "the $copy launcher starts under wine and misses its configuration" \
+      '[ "$run_status" -eq 255 ] && grep -q "Main class was not specified in INI file." <<<"$run_output"'
+  done
 else
   echo "skipped: running the branded launcher (an $machine executable, which this machine's wine64 cannot run)"
-fi
-
-if command -v osslsigncode >/dev/null && command -v openssl >/dev/null; then
-  openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=brand check" -keyout "$work/key.pem" \
-    -out "$work/cert.pem" >/dev/null 2>&1
-  check "the branded launcher can be signed, and the signature verifies" \
-    'osslsigncode sign -certs "$work/cert.pem" -key "$work/key.pem" -in "$branded" -out "$work/signed.exe" >/dev/null 2>&1 &&
-    osslsigncode verify -CAfile "$work/cert.pem" -in "$work/signed.exe" 2>&1 | grep -q "Signature verification: ok"'
-  check "refused: a signed launcher, since branding comes before signing" \
-    'refused 1 "brand: signed.exe: signed: it carries a certificate table; branding comes before signing, so brand the unsigned executable and sign the result" \
-      signed.exe signed.exe --set-requested-execution-level asInvoker'
-else
-  echo "skipped: signing (osslsigncode or openssl is not installed)"
 fi
 finish

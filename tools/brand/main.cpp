@@ -11,13 +11,12 @@
 
 #include "branding.h"
 #include "console.h"
+#include "core/launcher_version.h"
 #include "files.h"
 #include "options.h"
 #include "replace_file.h"
 
 namespace {
-
-constexpr const char* kToolVersion = "1.0.0";
 
 // No launcher comes near this; it only keeps a wrong file from being read
 // whole into memory.
@@ -74,7 +73,7 @@ int main(int argc, char** argv) {
       brand::writeOutput(brand::usageText());
       return 0;
     case brand::Action::kVersion:
-      brand::writeOutput(std::string("brand ") + kToolVersion + "\n");
+      brand::writeOutput(std::string("brand ") + launcher::kLauncherVersion + "\n");
       return 0;
     case brand::Action::kBrand:
       break;
