@@ -3,18 +3,23 @@
 # what is already there. Run as root (or through sudo).
 #   install-deps.sh          everything the tests of every target need
 #   install-deps.sh sample   only what the Linux launcher and the sample need
+#   install-deps.sh release  only what building the release needs
 set -euo pipefail
 packages=(cmake ninja-build g++ python3 openjdk-17-jdk-headless)
-if [ "${1:-}" != sample ]; then
-  packages+=(
-    git googletest libgtest-dev ccache
-    g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
-    g++-mingw-w64-x86-64-win32 g++-mingw-w64-i686-win32
-    binutils-mingw-w64-x86-64 binutils-mingw-w64-i686
-    wine wine64 xvfb xdotool icoutils
-    clang-format clang-tidy clang libclang-rt-14-dev locales
-  )
-fi
+release=(git g++-mingw-w64-x86-64-win32 g++-mingw-w64-i686-win32
+  binutils-mingw-w64-x86-64 binutils-mingw-w64-i686)
+case "${1:-}" in
+  sample) ;;
+  release) packages+=("${release[@]}") ;;
+  *)
+    packages+=(
+      "${release[@]}" googletest libgtest-dev ccache
+      g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
+      wine wine64 xvfb xdotool icoutils osslsigncode openssl
+      clang-format clang-tidy clang libclang-rt-14-dev locales
+    )
+    ;;
+esac
 missing=()
 for package in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
@@ -28,7 +33,7 @@ if [ "${#missing[@]}" -gt 0 ]; then
   apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
 
-if [ "${1:-}" = sample ]; then
+if [ -n "${1:-}" ]; then
   exit 0
 fi
 

@@ -3,7 +3,8 @@
 # with sanitizers), Windows x86_64 under wine64, and the Windows i686 image,
 # then the start-to-end tests and image checks on the executables to ship, a
 # few seconds of each fuzz target (built with the sanitizer preset, which
-# compiles with clang for them), and clang-format and clang-tidy.
+# compiles with clang for them), clang-format and clang-tidy, and last the
+# release as scripts/release.sh makes it (the pseudo-preset `release`).
 #
 # The presets are built one after another, each with every core, and the
 # tests of a built preset run in the background while the next one builds:
@@ -46,7 +47,7 @@ export LAUNCHER_WINE_TEMPLATE="$root/build/wine-template"
 # The Windows presets' tests take longest, so they are built early and the
 # others build while wine runs them.
 all_presets=(linux windows-x64 windows-x64-release linux-sanitize linux-release
-  windows-x86 windows-x86-release)
+  windows-x86 windows-x86-release release)
 presets=("${@:-${all_presets[@]}}")
 
 seconds_since() { echo $(($(date +%s) - $1)); }
@@ -99,6 +100,25 @@ boot_wine_template() {
   bash tests/wine/wine-prefix.sh boot "$LAUNCHER_WINE_TEMPLATE" >"$logs/wine-template.log" 2>&1
 }
 
+# The release as scripts/release.sh makes it, twice from copies of the
+# sources in two folders and without the compiler cache: the same bytes,
+# the files to ship, the version in the trace, and its brand tool at work.
+run_release_check() {
+  local begin
+  begin=$(date +%s)
+  echo "=== release: building twice and checking"
+  if bash tests/release/check_release.sh >"$logs/release.check.log" 2>&1; then
+    record release check passed "$(seconds_since "$begin")" "$(checks_in release)"
+  else
+    record release check FAILED "$(seconds_since "$begin")" "$(checks_in release)"
+  fi
+}
+
+# The passed and failed checks of a check script's log.
+checks_in() {
+  echo "$(grep -c '^ok: ' "$logs/$1.check.log") $(grep -c '^FAIL: ' "$logs/$1.check.log")"
+}
+
 run_tidy() {
   local begin
   begin=$(date +%s)
@@ -124,6 +144,10 @@ if [[ " ${presets[*]} " == *" windows-x64"* ]]; then
 fi
 
 for preset in "${presets[@]}"; do
+  if [ "$preset" = release ]; then
+    run_release_check
+    continue
+  fi
   if build "$preset"; then
     # The Windows presets need the booted prefix before their first test.
     if [[ "$preset" == windows-x64* ]] && [ -n "$wine_boot" ]; then
@@ -161,6 +185,14 @@ for file in "$logs"/*.result; do
   fi
 done
 for preset in "${presets[@]}"; do
+  if [ "$preset" = release ]; then
+    if grep -q FAILED "$logs/release.check.result"; then
+      echo
+      echo "=== release: what failed"
+      grep -A 20 '^FAIL: ' "$logs/release.check.log" | head -n 100
+    fi
+    continue
+  fi
   if [ ! -f "$logs/$preset.build.result" ] || grep -q FAILED "$logs/$preset".*.result; then
     echo
     echo "=== $preset: what failed"
