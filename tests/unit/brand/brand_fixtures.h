@@ -16,6 +16,8 @@
 
 #include "bytes.h"
 #include "icon_file.h"
+#include "pe_image.h"
+#include "resource_tree.h"
 
 namespace brand::fixtures {
 
@@ -38,6 +40,18 @@ inline Bytes readSourceFile(const std::string& path) {
 
 inline Bytes readFixture(const std::string& name) {
   return readSourceFile("tests/unit/brand/fixtures/" + name);
+}
+
+// The resource tree of an executable, which the test expects to read.
+inline ResourceTree treeOf(ByteView file) {
+  PeImage image;
+  ResourceTree tree;
+  std::string error;
+  EXPECT_TRUE(readPeImage(file, image, error)) << error;
+  EXPECT_TRUE(readResourceTree(resourceSectionBytes(file, image),
+                               image.sections[image.resources].virtualAddress, tree, error))
+      << error;
+  return tree;
 }
 
 inline Bytes bytesOf(std::string_view text) { return Bytes(text.begin(), text.end()); }

@@ -13,24 +13,13 @@
 namespace brand {
 namespace {
 
-ResourceTree treeOf(ByteView file) {
-  PeImage image;
-  ResourceTree tree;
-  std::string error;
-  EXPECT_TRUE(readPeImage(file, image, error)) << error;
-  EXPECT_TRUE(readResourceTree(resourceSectionBytes(file, image),
-                               image.sections[image.resources].virtualAddress, tree, error))
-      << error;
-  return tree;
-}
-
 // The executable with its resources changed by `change`, as a linker
 // might have made it.
 Bytes withResources(const Bytes& file, const std::function<void(ResourceTree&)>& change) {
   PeImage image;
   std::string error;
   EXPECT_TRUE(readPeImage(file, image, error)) << error;
-  ResourceTree tree = treeOf(file);
+  ResourceTree tree = fixtures::treeOf(file);
   change(tree);
   Bytes section;
   Bytes out;
@@ -71,8 +60,8 @@ protected:
 
 TEST_P(BrandingTest, ReplacesIconVersionAndLevelAndKeepsEveryOtherResource) {
   const Bytes out = branded(file, fullBranding());
-  ResourceTree before = treeOf(file);
-  ResourceTree after = treeOf(out);
+  ResourceTree before = fixtures::treeOf(file);
+  ResourceTree after = fixtures::treeOf(out);
 
   // The old image had id 1; the new ones take the lowest free ids, which
   // now include 1 again, under the group's language.
@@ -120,8 +109,8 @@ TEST_P(BrandingTest, TheSameBrandingGivesTheSameBytesAndBrandingAgainChangesNoth
 TEST_P(BrandingTest, ChangesOnlyWhatWasAsked) {
   Branding levelOnly;
   levelOnly.executionLevel = "highestAvailable";
-  ResourceTree before = treeOf(file);
-  ResourceTree after = treeOf(branded(file, levelOnly));
+  ResourceTree before = fixtures::treeOf(file);
+  ResourceTree after = fixtures::treeOf(branded(file, levelOnly));
   ResourceName& manifest = *findName(before, kManifestType, 1);
   std::string error;
   ASSERT_TRUE(setExecutionLevel(manifest.languages[0].data, "highestAvailable", error)) << error;
@@ -143,9 +132,9 @@ TEST_P(BrandingTest, KeepsImagesThatAnotherGroupUsesAndTheIdsItLists) {
   });
   Branding branding;
   branding.icon = {fixtures::threeImages()[0], fixtures::threeImages()[2]};
-  ResourceTree before = treeOf(shared);
+  ResourceTree before = fixtures::treeOf(shared);
   const Bytes once = branded(shared, branding);
-  ResourceTree after = treeOf(once);
+  ResourceTree after = fixtures::treeOf(once);
   EXPECT_EQ(groupIds(after), (std::vector<std::uint16_t>{4, 5}));
   EXPECT_EQ(*findName(after, kIconType, 1), *findName(before, kIconType, 1));
   EXPECT_EQ(*findName(after, kIconType, 2), *findName(before, kIconType, 2));
@@ -163,7 +152,7 @@ TEST_P(BrandingTest, GivesAnExecutableWithoutAnIconGroupOne) {
   });
   Branding branding;
   branding.icon = fixtures::threeImages();
-  ResourceTree after = treeOf(branded(bare, branding));
+  ResourceTree after = fixtures::treeOf(branded(bare, branding));
   EXPECT_EQ(groupIds(after), (std::vector<std::uint16_t>{1, 2, 3}));
   EXPECT_EQ(findName(after, kIconGroupType, 1)->languages[0].language, (ResourceId{}));
 }

@@ -14,14 +14,7 @@ namespace {
 
 // The record the resource compiler wrote into the x86_64 fixture.
 Bytes fixtureRecord() {
-  const Bytes file = fixtures::readFixture("tiny_x86_64.exe");
-  PeImage image;
-  ResourceTree tree;
-  std::string error;
-  EXPECT_TRUE(readPeImage(file, image, error)) << error;
-  EXPECT_TRUE(readResourceTree(resourceSectionBytes(file, image),
-                               image.sections[image.resources].virtualAddress, tree, error))
-      << error;
+  ResourceTree tree = fixtures::treeOf(fixtures::readFixture("tiny_x86_64.exe"));
   return findName(tree, kVersionType, 1)->languages.at(0).data;
 }
 
