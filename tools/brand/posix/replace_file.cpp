@@ -7,35 +7,12 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/posix/owners.h"
+
 namespace brand {
 namespace {
 
-// A descriptor that closes itself.
-class Descriptor {
-public:
-  explicit Descriptor(int descriptor) : descriptor_(descriptor) {}
-  ~Descriptor() {
-    if (descriptor_ >= 0) {
-      (void)::close(descriptor_);
-    }
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  Descriptor(Descriptor&&) = delete;
-  Descriptor& operator=(Descriptor&&) = delete;
-
-  int get() const { return descriptor_; }
-  // Closes it now, reporting what close says: on some file systems the
-  // last write fails only there.
-  bool close() {
-    const int descriptor = descriptor_;
-    descriptor_ = -1;
-    return ::close(descriptor) == 0;
-  }
-
-private:
-  int descriptor_;
-};
+using launcher::platform::FileDescriptor;
 
 bool failed(std::string& error, const std::string& step) {
   error = step + ": " + std::strerror(errno);
@@ -58,13 +35,15 @@ bool writeAll(int descriptor, ByteView bytes) {
 }
 
 bool writeNewFile(const std::string& path, mode_t mode, ByteView bytes, std::string& error) {
-  Descriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+  FileDescriptor file(
+      ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
   if (file.get() < 0) {
     return failed(error, "cannot create " + path);
   }
-  // The permissions are set explicitly, not left to the umask.
+  // The permissions are set explicitly, not left to the umask. The close
+  // is checked: on some file systems the last write fails only there.
   if (::fchmod(file.get(), mode) != 0 || !writeAll(file.get(), bytes) || ::fsync(file.get()) != 0 ||
-      !file.close()) {
+      ::close(file.release()) != 0) {
     return failed(error, "cannot write " + path);
   }
   return true;
@@ -89,7 +68,7 @@ bool replaceFile(const std::filesystem::path& target, ByteView bytes, std::strin
   }
   // The rename itself lasts once the folder is on the disk.
   const std::string folder = target.has_parent_path() ? target.parent_path().string() : ".";
-  const Descriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  const FileDescriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (directory.get() >= 0) {
     (void)::fsync(directory.get());
   }

@@ -5,35 +5,13 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/windows/owners.h"
 #include "platform/windows/wide_text.h"
 
 namespace brand {
 namespace {
 
-// A file handle that closes itself.
-class FileHandle {
-public:
-  explicit FileHandle(HANDLE handle) : handle_(handle) {}
-  ~FileHandle() {
-    if (handle_ != INVALID_HANDLE_VALUE) {
-      CloseHandle(handle_);
-    }
-  }
-  FileHandle(const FileHandle&) = delete;
-  FileHandle& operator=(const FileHandle&) = delete;
-  FileHandle(FileHandle&&) = delete;
-  FileHandle& operator=(FileHandle&&) = delete;
-
-  HANDLE get() const { return handle_; }
-  bool close() {
-    const HANDLE handle = handle_;
-    handle_ = INVALID_HANDLE_VALUE;
-    return CloseHandle(handle) != 0;
-  }
-
-private:
-  HANDLE handle_;
-};
+using launcher::platform::KernelHandle;
 
 bool failed(std::string& error, const std::wstring& step) {
   const DWORD code = GetLastError();
@@ -53,9 +31,9 @@ bool failed(std::string& error, const std::wstring& step) {
 
 bool writeNewFile(const std::wstring& path, ByteView bytes, std::string& error) {
   // CREATE_NEW fails on any file already there, a link included.
-  FileHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                              FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (file.get() == INVALID_HANDLE_VALUE) {
+  KernelHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.isOpen()) {
     return failed(error, L"cannot create " + path);
   }
   std::size_t done = 0;
@@ -67,7 +45,7 @@ bool writeNewFile(const std::wstring& path, ByteView bytes, std::string& error) 
     }
     done += written;
   }
-  if (FlushFileBuffers(file.get()) == 0 || !file.close()) {
+  if (FlushFileBuffers(file.get()) == 0 || CloseHandle(file.release()) == 0) {
     return failed(error, L"cannot write " + path);
   }
   return true;
