@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "config/configuration.h"
-#include "core/launcher_context.h"
 #include "runtime/runtime_sources.h"
+#include "start/launcher_context.h"
 
 namespace {
 

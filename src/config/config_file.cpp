@@ -1,12 +1,12 @@
 #include "config/config_file.h"
 
-#include "core/launcher_context.h"
 #include "core/messages.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/process.h"
 #include "platform/profile.h"
 #include "platform/text.h"
+#include "start/launcher_context.h"
 
 namespace launcher {
 

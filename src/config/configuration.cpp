@@ -3,12 +3,12 @@
 #include <string_view>
 
 #include "config/config_file.h"
-#include "core/launcher_context.h"
 #include "core/messages.h"
 #include "core/trace.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
 #include "platform/text.h"
+#include "start/launcher_context.h"
 
 namespace launcher {
 

@@ -6,7 +6,7 @@
 #include "platform/console.h"
 #include "platform/message_text.h"
 #include "platform/system_error.h"
-#include "ui/message_box.h"
+#include "core/message_box.h"
 
 namespace launcher {
 

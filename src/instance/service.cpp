@@ -3,13 +3,13 @@
 #include <utility>
 
 #include "config/config_file.h"
-#include "core/launcher_context.h"
 #include "core/messages.h"
 #include "core/service_state.h"
 #include "instance/service_control.h"
 #include "jvm/stop_call.h"
 #include "platform/paths.h"
 #include "platform/text.h"
+#include "start/launcher_context.h"
 
 namespace launcher {
 

@@ -7,7 +7,6 @@
 #include <memory>
 #include <utility>
 
-#include "core/launcher_context.h"
 #include "core/messages.h"
 #include "core/trace.h"
 #include "instance/instance_link.h"
@@ -15,6 +14,7 @@
 #include "jvm/secondary_main.h"
 #include "platform/sync.h"
 #include "platform/thread.h"
+#include "start/launcher_context.h"
 
 namespace launcher {
 

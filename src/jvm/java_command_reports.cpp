@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "core/launcher_context.h"
 #include "core/messages.h"
-#include "jvm/java_command.h"
 #include "jvm/java_strings.h"
+#include "options/java_command.h"
+#include "start/launcher_context.h"
 
 namespace launcher {
 

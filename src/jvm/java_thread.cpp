@@ -3,18 +3,18 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "core/launcher_context.h"
 #include "core/messages.h"
 #include "instance/service.h"
 #include "jvm/java_command_reports.h"
 #include "jvm/java_strings.h"
 #include "jvm/java_vm.h"
 #include "jvm/main_jar.h"
-#include "jvm/program_command.h"
 #include "jvm/redirection.h"
+#include "options/program_command.h"
 #include "platform/process.h"
 #include "platform/text.h"
 #include "platform/thread.h"
+#include "start/launcher_context.h"
 
 namespace launcher {
 

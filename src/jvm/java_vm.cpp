@@ -5,7 +5,6 @@
 #include <utility>
 #include <vector>
 
-#include "core/launcher_context.h"
 #include "core/messages.h"
 #include "core/trace.h"
 #include "jvm/jdk11_init_args.h"
@@ -13,6 +12,7 @@
 #include "platform/environment.h"
 #include "platform/image.h"
 #include "platform/library.h"
+#include "start/launcher_context.h"
 
 namespace launcher {
 

@@ -1,8 +1,8 @@
 #include "jvm/redirection.h"
 
-#include "core/launcher_context.h"
 #include "jvm/java_strings.h"
 #include "platform/files.h"
+#include "start/launcher_context.h"
 #include "ui/exception_dialog.h"
 
 namespace launcher {

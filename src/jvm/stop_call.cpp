@@ -1,8 +1,8 @@
 #include "jvm/stop_call.h"
 
-#include "core/launcher_context.h"
 #include "jvm/java_strings.h"
 #include "jvm/java_vm_access.h"
+#include "start/launcher_context.h"
 
 namespace launcher {
 

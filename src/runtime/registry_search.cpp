@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "core/launcher_context.h"
 #include "core/trace.h"
 #include "platform/image.h"
 #include "platform/paths.h"
 #include "platform/registry.h"
 #include "runtime/runtime_sources.h"
+#include "start/launcher_context.h"
 
 namespace launcher {
 

@@ -1,6 +1,5 @@
 #include "runtime/runtime_sources.h"
 
-#include "core/launcher_context.h"
 #include "core/trace.h"
 #include "platform/environment.h"
 #include "platform/files.h"
@@ -8,6 +7,7 @@
 #include "platform/text.h"
 #include "platform/trust.h"
 #include "runtime/registry_search.h"
+#include "start/launcher_context.h"
 
 namespace launcher {
 

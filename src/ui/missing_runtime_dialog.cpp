@@ -1,11 +1,11 @@
 #include "ui/missing_runtime_dialog.h"
 
-#include "core/launcher_context.h"
 #include "core/messages.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "runtime/java_version.h"
 #include "runtime/runtime_sources.h"
+#include "start/launcher_context.h"
 
 namespace launcher {
 

@@ -1,8 +1,8 @@
 // The single-instance link of the fake machine: it plays the role the test
 // script chose and records what the core asked of it.
-#include "core/launcher_context.h"
 #include "fakes/fake_platform.h"
 #include "instance/instance_link.h"
+#include "start/launcher_context.h"
 
 namespace launcher {
 

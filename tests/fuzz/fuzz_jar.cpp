@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "jvm/inflate.h"
-#include "jvm/jar_file.h"
+#include "jar/inflate.h"
+#include "jar/jar_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);

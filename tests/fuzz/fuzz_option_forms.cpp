@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "jvm/option_forms.h"
+#include "options/option_forms.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "jvm/class_data_archive.h"
+#include "archive/class_data_archive.h"
 #include "platform/release_file.h"
 #include "runtime/java_version.h"
 

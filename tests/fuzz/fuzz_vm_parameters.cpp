@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/launcher_context.h"
-#include "jvm/vm_parameters.h"
+#include "options/vm_parameters.h"
+#include "start/launcher_context.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);

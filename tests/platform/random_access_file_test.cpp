@@ -6,9 +6,9 @@
 #include <fstream>
 #include <string>
 
-#include "jvm/jar_file.h"
+#include "jar/jar_file.h"
 #include "platform/file_reader.h"
-#include "unit/jvm/jar_fixtures.h"
+#include "unit/jar/jar_fixtures.h"
 
 namespace launcher::platform {
 namespace {

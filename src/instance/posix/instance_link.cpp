@@ -37,11 +37,11 @@
 #include <cstring>
 #include <string>
 
-#include "core/launcher_context.h"
 #include "core/messages.h"
 #include "instance/posix/instance_link_state.h"
 #include "instance/single_instance_block.h"
 #include "platform/text.h"
+#include "start/launcher_context.h"
 
 namespace launcher {
 

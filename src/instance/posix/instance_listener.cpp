@@ -15,8 +15,8 @@
 #include <cerrno>
 #include <vector>
 
-#include "core/launcher_context.h"
 #include "instance/posix/instance_link_state.h"
+#include "start/launcher_context.h"
 
 namespace launcher {
 

@@ -25,12 +25,12 @@
 #include <optional>
 #include <string>
 
-#include "core/launcher_context.h"
 #include "core/messages.h"
 #include "core/service_state.h"
 #include "instance/service.h"
 #include "jvm/java_vm_access.h"
 #include "platform/thread.h"
+#include "start/launcher_context.h"
 
 namespace launcher::service_control {
 

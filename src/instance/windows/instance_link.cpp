@@ -18,11 +18,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/launcher_context.h"
 #include "core/messages.h"
 #include "instance/single_instance_block.h"
 #include "platform/windows/described_error.h"
 #include "platform/windows/owners.h"
+#include "start/launcher_context.h"
 
 namespace launcher {
 

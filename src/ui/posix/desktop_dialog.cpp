@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "ui/message_box.h"
+#include "core/message_box.h"
 #include "ui/posix/terminal.h"
 
 extern char** environ;

@@ -1,5 +1,5 @@
 // The launcher's texts in a message box, under the executable's name.
-#include "ui/message_box.h"
+#include "core/message_box.h"
 
 #include <windows.h>
 

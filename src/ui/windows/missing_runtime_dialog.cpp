@@ -12,7 +12,7 @@
 #include "core/messages.h"
 #include "platform/console.h"
 #include "ui/download_address.h"
-#include "ui/message_box.h"
+#include "core/message_box.h"
 #include "ui/windows/desktop.h"
 #include "ui/windows/hyperlink_control.h"
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "core/launcher_context.h"
 #include "fakes/fake_platform.h"
+#include "start/launcher_context.h"
 
 namespace launcher {
 namespace {

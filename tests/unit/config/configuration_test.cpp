@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/launcher_context.h"
 #include "fakes/fake_platform.h"
+#include "start/launcher_context.h"
 
 namespace launcher {
 namespace {

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "config/keys.h"
-#include "core/launcher_context.h"
 #include "core/service_state.h"
 #include "fakes/fake_platform.h"
 #include "fakes/fake_service_control.h"
+#include "start/launcher_context.h"
 
 namespace launcher {
 namespace {

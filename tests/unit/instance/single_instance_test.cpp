@@ -8,9 +8,9 @@
 
 #include "config/configuration.h"
 #include "config/keys.h"
-#include "core/launcher_context.h"
 #include "fakes/fake_platform.h"
 #include "instance/single_instance_block.h"
+#include "start/launcher_context.h"
 
 namespace launcher {
 namespace {

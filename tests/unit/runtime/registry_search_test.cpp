@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "config/configuration.h"
-#include "core/launcher_context.h"
 #include "core/launcher_version.h"
 #include "fakes/fake_platform.h"
 #include "platform/registry.h"
+#include "start/launcher_context.h"
 
 namespace launcher {
 namespace {

@@ -1,7 +1,7 @@
 #include "runtime/runtime_sources.h"
 
 #include "config/configuration.h"
-#include "core/launcher_context.h"
+#include "start/launcher_context.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "core/launcher_context.h"
 #include "fakes/fake_platform.h"
 #include "runtime/java_version.h"
+#include "start/launcher_context.h"
 
 namespace launcher {
 namespace {
