@@ -8,10 +8,9 @@
 #include <set>
 
 #include "archive/archive_dump_options.h"
-#include "config/config_file.h"
+#include "archive/archive_plan.h"
 #include "core/messages.h"
 #include "core/trace.h"
-#include "options/vm_options.h"
 #include "platform/cache_files.h"
 #include "platform/environment.h"
 #include "platform/file_reader.h"
@@ -21,7 +20,7 @@
 #include "platform/release_file.h"
 #include "platform/text.h"
 #include "platform/trust.h"
-#include "start/launcher_context.h"
+#include "runtime/runtime_choice.h"
 
 namespace launcher {
 
@@ -559,7 +558,7 @@ private:
     const auto namesNoFolder = [](const std::string& name) {
       return name.empty() || name == "." || name == "..";
     };
-    std::string productName = withoutFolderNameCharacters(start_.productName);
+    std::string productName = platform::withoutFolderNameCharacters(start_.productName);
     if (namesNoFolder(productName)) {
       productName = executableName(start_.executablePath);
     }
@@ -567,7 +566,8 @@ private:
       productName = "launcher";
     }
     std::string folder = base;
-    for (const std::string& name : {productName, withoutFolderNameCharacters(start_.productCode)}) {
+    for (const std::string& name :
+         {productName, platform::withoutFolderNameCharacters(start_.productCode)}) {
       if (!namesNoFolder(name)) {
         folder = joinPath(folder, name);
       }
@@ -987,25 +987,13 @@ std::string sharingOption(const std::vector<std::string>& options) {
 
 std::uint64_t fingerprint(const std::string& text) { return platform::fnv1a64(text); }
 
-ArchiveStart archiveStartOf(const LauncherContext& context) {
-  return {context.settings.classDataArchive,
-          context.settings.executablePath,
-          context.jvmLibraryPath,
-          context.registeredVersion,
-          context.productName,
-          context.productCode,
-          context.mainClass,
-          context.traceDecisions};
-}
-
 void prepareClassDataArchive(ClassDataArchivePlan& plan, const ArchiveStart& start,
                              const std::vector<std::string>* classPathEntries,
                              std::vector<std::string>& options) {
   Decision(plan, start, classPathEntries, options).run();
 }
 
-void finishClassDataArchive(LauncherContext& context, bool vmRan) {
-  ClassDataArchivePlan& plan = context.classDataArchive;
+void finishClassDataArchive(ClassDataArchivePlan& plan, bool vmRan) {
   if (plan.classListPath.empty() && plan.markerPath.empty()) {
     return;
   }

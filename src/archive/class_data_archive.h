@@ -5,7 +5,7 @@
 //   prepareClassDataArchive(context.classDataArchive, archiveStartOf(context),
 //                           &classPathEntries, options);   // in buildVmOptionList
 //   ... the VM runs and ends ...
-//   finishClassDataArchive(context, vmRan);
+//   finishClassDataArchive(context.classDataArchive, vmRan);
 //
 // The first start has the VM record which classes the program loads; once
 // the program has ended, a process of its own dumps the archive from that
@@ -21,7 +21,6 @@
 namespace launcher {
 
 struct ClassDataArchivePlan;
-struct LauncherContext;
 
 // What the archive's decision needs of a start besides its option list.
 struct ArchiveStart {
@@ -34,8 +33,6 @@ struct ArchiveStart {
   std::string mainClass;
   bool trace = false;
 };
-
-ArchiveStart archiveStartOf(const LauncherContext& context);
 
 // What a runtime can use: JDK 13 and later a static archive of the
 // program's classes (-XX:SharedArchiveFile), dumped from a class list.
@@ -69,6 +66,6 @@ void prepareClassDataArchive(ClassDataArchivePlan& plan, const ArchiveStart& sta
 // After the VM has ended: lets go of the archive this start used, or hands
 // the class list it recorded to a background process that dumps the
 // archive. `vmRan` is false when the VM was never created.
-void finishClassDataArchive(LauncherContext& context, bool vmRan);
+void finishClassDataArchive(ClassDataArchivePlan& plan, bool vmRan);
 
 }  // namespace launcher

@@ -10,16 +10,6 @@
 
 namespace launcher {
 
-std::string withoutFolderNameCharacters(const std::string& name) {
-  std::string clean;
-  for (const char c : name) {
-    if (std::string("\\?\"|><:/*").find(c) == std::string::npos) {
-      clean += c;
-    }
-  }
-  return clean;
-}
-
 namespace {
 
 std::string perUserFileName(const std::string& modulePath) {
@@ -37,7 +27,7 @@ std::string perUserFileName(const std::string& modulePath) {
 // which would lead to the base folder or out of it. Such a name stands for
 // no name, as an empty one does.
 std::string folderName(const std::string& name) {
-  std::string clean = withoutFolderNameCharacters(name);
+  std::string clean = platform::withoutFolderNameCharacters(name);
   return clean == "." || clean == ".." ? std::string() : clean;
 }
 

@@ -41,10 +41,6 @@ std::string perUserConfigPath(const std::string& executablePath, const std::stri
 
 bool isNtPlatform();
 
-// `name` without the nine characters that no folder name may hold
-// (\ ? " | > < : / *), every other character kept in order.
-std::string withoutFolderNameCharacters(const std::string& name);
-
 // The whole value of `key` in `section`; empty when absent.
 std::string readSetting(const std::string& filePath, const std::string& section,
                         const std::string& key);

@@ -21,6 +21,7 @@
 #include "platform/paths.h"
 #include "platform/process.h"
 #include "platform/text.h"
+#include "runtime/runtime_choice.h"
 #include "start/launcher_context.h"
 
 namespace launcher {
@@ -29,6 +30,17 @@ namespace {
 
 std::string runtimeHome(const LauncherContext& context) {
   return runtimeHomeOf(context.jvmLibraryPath);
+}
+
+ArchiveStart archiveStartOf(const LauncherContext& context) {
+  return {context.settings.classDataArchive,
+          context.settings.executablePath,
+          context.jvmLibraryPath,
+          context.registeredVersion,
+          context.settings.productName,
+          context.settings.productCode,
+          context.mainClass,
+          context.traceDecisions};
 }
 
 void appendListEntry(std::string& list, const std::string& entry) {
@@ -104,21 +116,6 @@ std::string outputFileSetting(const Settings& settings, const ConfigKey& key,
 }  // namespace
 
 void expandEnvironment(std::string& text) { platform::expandEnvironment(text); }
-
-std::string runtimeHomeOf(const std::string& jvmLibraryPath) {
-  return removeTrailingComponents(jvmLibraryPath, 3);
-}
-
-std::string removeTrailingComponents(const std::string& path, int count) {
-  std::string result = path;
-  for (int i = 0; i < count; ++i) {
-    const std::size_t separator = platform::findLastSingleByte(result, platform::kDirSeparator);
-    if (separator != std::string::npos) {
-      result.erase(separator);
-    }
-  }
-  return result;
-}
 
 void publishLauncherHome(const std::string& executablePath) {
   std::string folder;

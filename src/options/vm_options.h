@@ -55,12 +55,4 @@ bool buildVmOptionList(LauncherContext& context);
 // Replaces %NAME% references by their values; unset names stay as written.
 void expandEnvironment(std::string& text);
 
-// The home of the runtime whose VM library is `jvmLibraryPath`: the library
-// lies three levels below it on both platforms (bin\client\jvm.dll,
-// lib/server/libjvm.so).
-std::string runtimeHomeOf(const std::string& jvmLibraryPath);
-
-// `path` without its last `count` separator-delimited components.
-std::string removeTrailingComponents(const std::string& path, int count);
-
 }  // namespace launcher

@@ -222,4 +222,14 @@ std::string expandReferences(const std::string& text, VariableLookUp lookUp) {
   return expanded;
 }
 
+std::string withoutFolderNameCharacters(const std::string& name) {
+  std::string clean;
+  for (const char c : name) {
+    if (std::string_view("\\?\"|><:/*").find(c) == std::string_view::npos) {
+      clean += c;
+    }
+  }
+  return clean;
+}
+
 }  // namespace launcher::platform

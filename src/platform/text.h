@@ -42,6 +42,10 @@ bool isValidUtf8(std::string_view text);
 std::string utf16ToUtf8(std::string_view bytes, bool bigEndian);
 std::string utf8ToUtf16(std::string_view text, bool bigEndian);
 
+// `name` without the nine characters that no folder name may hold
+// (\ ? " | > < : / *), every other character kept in order.
+std::string withoutFolderNameCharacters(const std::string& name);
+
 // The %NAME% expansion with the rules of the Windows environment functions:
 // %NAME% of a variable that `lookUp` knows becomes its value, anything else
 // (an unknown name, a lone %) stays as written, and the closing % of an

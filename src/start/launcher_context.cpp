@@ -31,7 +31,7 @@ void LauncherContext::destroyVm(LauncherContext& context) {
 }
 
 void LauncherContext::concludeClassDataArchive(LauncherContext& context) {
-  finishClassDataArchive(context, context.vmRan_);
+  finishClassDataArchive(context.classDataArchive, context.vmRan_);
 }
 
 void LauncherContext::closeVmAccess(LauncherContext& context) { context.javaVmAccess.close(); }

@@ -95,15 +95,23 @@ public:
       }
     }
     testing::internal::CaptureStderr();
-    prepareClassDataArchive(context->classDataArchive, archiveStartOf(*context),
-                            entries ? &*entries : nullptr, context->vmOptions);
+    const ArchiveStart start{context->settings.classDataArchive,
+                             context->settings.executablePath,
+                             library,
+                             registeredVersion,
+                             context->settings.productName,
+                             context->settings.productCode,
+                             mainClass,
+                             true};
+    prepareClassDataArchive(context->classDataArchive, start, entries ? &*entries : nullptr,
+                            context->vmOptions);
     trace = testing::internal::GetCapturedStderr();
     return context->vmOptions;
   }
 
   void finish(bool vmRan = true) {
     testing::internal::CaptureStderr();
-    finishClassDataArchive(*context, vmRan);
+    finishClassDataArchive(context->classDataArchive, vmRan);
     trace = testing::internal::GetCapturedStderr();
   }
 

@@ -338,13 +338,6 @@ TEST_F(VmOptionsTest, JdkJavaOptionsComeFirstOnRuntimesOfJava9AndLater) {
   }
 }
 
-TEST(RemoveTrailingComponents, CutsAtTheLastSeparators) {
-  EXPECT_EQ(removeTrailingComponents("C:\\App\\jre\\bin\\client\\jvm.dll", 3), "C:\\App\\jre");
-  EXPECT_EQ(removeTrailingComponents("C:\\App\\jre\\bin\\client\\jvm.dll", 2), "C:\\App\\jre\\bin");
-  EXPECT_EQ(removeTrailingComponents("jvm.dll", 2), "jvm.dll");
-  EXPECT_EQ(removeTrailingComponents("a\\jvm.dll", 3), "a");
-}
-
 TEST(LoadJvmLibrary, ReportsTheFailingCallsErrorCode) {
   fake::reset();
   LauncherContext context;

@@ -1,6 +1,7 @@
 #include "runtime/runtime_sources.h"
 
 #include "config/configuration.h"
+#include "runtime/runtime_choice.h"
 #include "start/launcher_context.h"
 
 #include <gtest/gtest.h>
@@ -108,6 +109,13 @@ TEST(SearchRuntimeSources, AFolderThatAPerUserFileNamesMustBeTrusted) {
         !c.chosen)
         << c.name << ": " << trace;
   }
+}
+
+TEST(RemoveTrailingComponents, CutsAtTheLastSeparators) {
+  EXPECT_EQ(removeTrailingComponents("C:\\App\\jre\\bin\\client\\jvm.dll", 3), "C:\\App\\jre");
+  EXPECT_EQ(removeTrailingComponents("C:\\App\\jre\\bin\\client\\jvm.dll", 2), "C:\\App\\jre\\bin");
+  EXPECT_EQ(removeTrailingComponents("jvm.dll", 2), "jvm.dll");
+  EXPECT_EQ(removeTrailingComponents("a\\jvm.dll", 3), "a");
 }
 
 }  // namespace
