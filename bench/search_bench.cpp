@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
     configuration.push_back(millisecondsBetween(start, read));
     search.push_back(millisecondsBetween(read, searched));
     together.push_back(millisecondsBetween(start, searched));
-    chosen = context.jvmLibraryPath;
+    chosen = context.runtime.jvmLibraryPath;
   }
   std::printf("rounds: %d\nchosen VM library: %s\n", rounds, chosen.c_str());
   report("configuration read", configuration);

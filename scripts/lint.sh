@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
-# lint.sh format|tidy: checks the project's C++ with clang-format, or with
-# clang-tidy against the Linux build's compile commands.
+# lint.sh format|tidy|includes: checks the project's C++ with clang-format,
+# with clang-tidy against the Linux build's compile commands, or that every
+# #include under src/ points down the rooms' order (scripts/include_order.py).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 case "${1:-}" in
   format)
     git ls-files '*.cpp' '*.h' | grep -v '/jni_md.h$' | xargs clang-format --dry-run --Werror
     echo "clang-format: clean"
+    ;;
+  includes)
+    python3 scripts/include_order.py
     ;;
   tidy)
     [ -f build/linux/compile_commands.json ] || { echo "build the linux preset first" >&2; exit 1; }
@@ -17,7 +21,7 @@ case "${1:-}" in
     echo "clang-tidy: clean"
     ;;
   *)
-    echo "usage: $0 format|tidy" >&2
+    echo "usage: $0 format|tidy|includes" >&2
     exit 2
     ;;
 esac

@@ -3,8 +3,9 @@
 # with sanitizers), Windows x86_64 under wine64, and the Windows i686 image,
 # then the start-to-end tests and image checks on the executables to ship, a
 # few seconds of each fuzz target (built with the sanitizer preset, which
-# compiles with clang for them), clang-format and clang-tidy, and last the
-# release as scripts/release.sh makes it (the pseudo-preset `release`).
+# compiles with clang for them), clang-format, clang-tidy and the rooms'
+# include order, and last the release as scripts/release.sh makes it (the
+# pseudo-preset `release`).
 #
 # The presets are built one after another, each with every core, and the
 # tests of a built preset run in the background while the next one builds:
@@ -135,6 +136,13 @@ if bash scripts/lint.sh format >"$logs/clang-format.log" 2>&1; then
 else
   record clang-format check FAILED "$(seconds_since "$format_begin")"
   cat "$logs/clang-format.log"
+fi
+includes_begin=$(date +%s)
+if bash scripts/lint.sh includes >"$logs/include-order.log" 2>&1; then
+  record include-order check passed "$(seconds_since "$includes_begin")"
+else
+  record include-order check FAILED "$(seconds_since "$includes_begin")"
+  cat "$logs/include-order.log"
 fi
 
 wine_boot=""

@@ -6,7 +6,6 @@
 #include "platform/process.h"
 #include "platform/profile.h"
 #include "platform/text.h"
-#include "start/launcher_context.h"
 
 namespace launcher {
 
@@ -47,12 +46,12 @@ bool getConfigFilePath(std::string& path) {
   return getModulePath(modulePath) && platform::configFilePathFor(modulePath, path);
 }
 
-std::string getPerUserConfigPath(const LauncherContext& context, bool createFolders) {
-  std::string modulePath = context.settings.executablePath;
+std::string getPerUserConfigPath(const Settings& settings, bool createFolders) {
+  std::string modulePath = settings.executablePath;
   if (modulePath.empty() && !getModulePath(modulePath)) {
     return {};
   }
-  return perUserConfigPath(modulePath, context.productName, context.productCode, createFolders);
+  return perUserConfigPath(modulePath, settings.productName, settings.productCode, createFolders);
 }
 
 std::string perUserConfigPath(const std::string& executablePath, const std::string& productName,

@@ -4,13 +4,12 @@
 
 #include <string>
 
-#include "config/keys.h"
+#include "core/keys.h"
+#include "core/settings.h"
 #include "platform/profile.h"
 #include "platform/trust.h"
 
 namespace launcher {
-
-struct LauncherContext;
 
 // The executable's full path; prints MessageId::ModulePathFailed on failure.
 // A start asks once (readStartSettings) and keeps it in its settings.
@@ -27,7 +26,7 @@ bool getConfigFilePath(std::string& path);
 // be had or there is no base folder. With `createFolders` the folders are
 // created on the way, private to the user: the base folder with its parents
 // when it is missing, and the two product folders.
-std::string getPerUserConfigPath(const LauncherContext& context, bool createFolders);
+std::string getPerUserConfigPath(const Settings& settings, bool createFolders);
 
 // Remembers the runtime folder the user picked as "JRE Path" in `path`
 // replacing the file whole. A per-user file is written only into folders

@@ -8,7 +8,6 @@
 #include "platform/paths.h"
 #include "platform/profile.h"
 #include "platform/text.h"
-#include "start/launcher_context.h"
 
 namespace launcher {
 
@@ -23,15 +22,15 @@ JavaVersion readBound(const std::string& value, const JavaVersion& any, std::int
   return version;
 }
 
-void readJvmSource(LauncherContext& context, const std::string& value) {
+void readJvmSource(RuntimeWanted& wanted, const std::string& value) {
   if (!value.empty()) {
-    context.bothKinds = value == "favor_JRE" || value == "favor_JDK";
+    wanted.bothKinds = value == "favor_JRE" || value == "favor_JDK";
   }
-  context.jdkWanted = value == "favor_JDK" || value == "only_JDK" || value.empty();
-  context.jreWanted = value == "favor_JRE" || value == "only_JRE" || value.empty();
+  wanted.jdkWanted = value == "favor_JDK" || value == "only_JDK" || value.empty();
+  wanted.jreWanted = value == "favor_JRE" || value == "only_JRE" || value.empty();
 }
 
-void readVmProvider(LauncherContext& context, const std::string& value) {
+void readVmProvider(RuntimeWanted& wanted, const std::string& value) {
   struct Row {
     const char* name;
     bool jrockitAllowed, jrockitFavored, sunAllowed, sunFavored;
@@ -44,10 +43,10 @@ void readVmProvider(LauncherContext& context, const std::string& value) {
   };
   for (const Row& row : rows) {
     if (platform::equalsIgnoringCase(value, row.name)) {
-      context.jrockitAllowed = row.jrockitAllowed;
-      context.jrockitFavored = row.jrockitFavored;
-      context.sunAllowed = row.sunAllowed;
-      context.sunFavored = row.sunFavored;
+      wanted.jrockitAllowed = row.jrockitAllowed;
+      wanted.jrockitFavored = row.jrockitFavored;
+      wanted.sunAllowed = row.sunAllowed;
+      wanted.sunFavored = row.sunFavored;
       return;
     }
   }
@@ -86,8 +85,8 @@ void readJrePath(Settings& settings, platform::ProfileFile& configFile) {
   settings.jrePath = readSetting(configFile, keys::kJrePath);
 }
 
-void traceValue(const LauncherContext& context, const ConfigKey& key, const std::string& value) {
-  trace(context.traceDecisions,
+void traceValue(const Settings& settings, const ConfigKey& key, const std::string& value) {
+  trace(settings.traceDecisions,
         [&] { return std::string("[") + key.section + "] " + key.name + " = \"" + value + "\""; });
 }
 
@@ -104,10 +103,10 @@ bool takesExactSpelling(const ConfigKey& key) {
 
 // A value that is there but is no yes counts as no; the trace says so, since
 // "Yes" and "yes" look alike to a user who wonders why a mode stays off.
-bool readYes(const LauncherContext& context, const ConfigKey& key, const std::string& value) {
+bool readYes(const Settings& settings, const ConfigKey& key, const std::string& value) {
   const bool yes = isYes(key, value);
   if (!yes && !value.empty()) {
-    trace(context.traceDecisions, [&] {
+    trace(settings.traceDecisions, [&] {
       return std::string("[") + key.section + "] " + key.name + " = \"" + value + "\" is not \"" +
              (takesExactSpelling(key) ? "yes\"" : "yes\" in any letter case") + ": off";
     });
@@ -121,8 +120,7 @@ bool isYes(const ConfigKey& key, const std::string& value) {
   return takesExactSpelling(key) ? value == "yes" : platform::equalsIgnoringCase(value, "Yes");
 }
 
-bool readStartSettings(LauncherContext& context) {
-  Settings& settings = context.settings;
+bool readStartSettings(Settings& settings) {
   if (!getModulePath(settings.executablePath) ||
       !platform::configFilePathFor(settings.executablePath, settings.configPath)) {
     return false;
@@ -131,12 +129,11 @@ bool readStartSettings(LauncherContext& context) {
   settings.applicationType = readSetting(file, keys::kApplicationType);
   settings.serviceMode = settings.applicationType == "service";
   settings.singleInstance =
-      readYes(context, keys::kSingleInstance, readSetting(file, keys::kSingleInstance));
+      readYes(settings, keys::kSingleInstance, readSetting(file, keys::kSingleInstance));
   return true;
 }
 
-void readSettings(LauncherContext& context) {
-  Settings& settings = context.settings;
+void readSettings(Settings& settings) {
   platform::ProfileFile file(settings.configPath);
   const auto read = [&](const ConfigKey& key) { return readSetting(file, key); };
   settings.minimumVersion = read(keys::kMinimumVersion);
@@ -164,13 +161,12 @@ void readSettings(LauncherContext& context) {
   settings.classDataArchive = read(keys::kClassDataArchive);
 }
 
-bool readConfiguration(LauncherContext& context) {
-  const Settings& settings = context.settings;
+bool readConfiguration(Settings& settings, RuntimeWanted& wanted, ProgramStart& program) {
   const std::string& path = settings.configPath;
   if (path.empty()) {
     return false;
   }
-  trace(context.traceDecisions, [&] { return "configuration file: " + path; });
+  trace(settings.traceDecisions, [&] { return "configuration file: " + path; });
   // A file that gives no values has no main class. The design's message
   // says so; the line after it says why, since the user may otherwise look
   // for the mistake in a file that is right but not read, or not there.
@@ -179,72 +175,72 @@ bool readConfiguration(LauncherContext& context) {
     printErrorWithReason(loadMessage(MessageId::NoMainClass), problem);
     return false;
   }
-  readSettings(context);
+  readSettings(settings);
   // Every value, as read, goes to the trace.
   const auto setting = [&](const ConfigKey& key, const std::string& value) -> const std::string& {
-    traceValue(context, key, value);
+    traceValue(settings, key, value);
     return value;
   };
-  context.minimumVersion = readBound(setting(keys::kMinimumVersion, settings.minimumVersion),
-                                     JavaVersion::openLowerBound(), 0);
-  context.maximumVersion = readBound(setting(keys::kMaximumVersion, settings.maximumVersion),
-                                     JavaVersion::openUpperBound(), JavaVersion::kOpenFiller);
+  wanted.trace = settings.traceDecisions;
+  wanted.minimumVersion = readBound(setting(keys::kMinimumVersion, settings.minimumVersion),
+                                    JavaVersion::openLowerBound(), 0);
+  wanted.maximumVersion = readBound(setting(keys::kMaximumVersion, settings.maximumVersion),
+                                    JavaVersion::openUpperBound(), JavaVersion::kOpenFiller);
   setting(keys::kApplicationType, settings.applicationType);
-  context.serviceMode = settings.serviceMode;
-  context.preferredVersions =
+  wanted.preferredVersions =
       splitList(setting(keys::kPreferredVersions, settings.preferredVersions), ";");
-  context.productCode = setting(keys::kProductCode, settings.productCode);
-  context.productName = setting(keys::kProductName, settings.productName);
+  setting(keys::kProductCode, settings.productCode);
+  setting(keys::kProductName, settings.productName);
   if (!settings.jrePathFile.empty()) {
-    trace(context.traceDecisions, [&] {
+    trace(settings.traceDecisions, [&] {
       return "JRE Path comes from the per-user configuration file " + settings.jrePathFile;
     });
   }
   if (!settings.refusedJrePathFile.empty()) {
-    trace(context.traceDecisions, [&] {
+    trace(settings.traceDecisions, [&] {
       return "the per-user configuration file " + settings.refusedJrePathFile +
              " is not used: " + settings.jrePathRefusal;
     });
   }
-  context.configuredJrePath = setting(keys::kJrePath, settings.jrePath);
+  setting(keys::kJrePath, settings.jrePath);
 
   const std::string& jvmType = setting(keys::kJvmType, settings.jvmType);
-  context.jvmType = jvmType == "server"         ? JvmType::Server
-                    : jvmType == "favor_server" ? JvmType::FavorServer
-                                                : JvmType::Default;
-  readJvmSource(context, setting(keys::kJvmSource, settings.jvmSource));
-  readVmProvider(context, setting(keys::kVmProvider, settings.vmProvider));
+  wanted.jvmType = jvmType == "server"         ? JvmType::Server
+                   : jvmType == "favor_server" ? JvmType::FavorServer
+                                               : JvmType::Default;
+  readJvmSource(wanted, setting(keys::kJvmSource, settings.jvmSource));
+  readVmProvider(wanted, setting(keys::kVmProvider, settings.vmProvider));
 
-  context.mainClass = setting(keys::kMainClass, settings.mainClass);
+  program.mainClass = setting(keys::kMainClass, settings.mainClass);
   // "Main Jar" came after the other keys: the trace names it only when it
   // is given, so that the trace of a configuration without it stays as it was.
-  context.mainJar = settings.mainJar;
-  if (!context.mainJar.empty()) {
-    traceValue(context, keys::kMainJar, context.mainJar);
+  program.mainJar = settings.mainJar;
+  if (!program.mainJar.empty()) {
+    traceValue(settings, keys::kMainJar, program.mainJar);
   }
-  context.mainModule = settings.mainModule;
-  if (!context.mainModule.empty()) {
-    traceValue(context, keys::kMainModule, context.mainModule);
+  program.mainModule = settings.mainModule;
+  if (!program.mainModule.empty()) {
+    traceValue(settings, keys::kMainModule, program.mainModule);
   }
-  splitModuleForm(context.mainClass, context.mainModule);
-  if (context.mainClass.empty() && context.mainJar.empty() && context.mainModule.empty()) {
+  splitModuleForm(program.mainClass, program.mainModule);
+  if (program.mainClass.empty() && program.mainJar.empty() && program.mainModule.empty()) {
     printError(loadMessage(MessageId::NoMainClass));
     return false;
   }
-  platform::replaceSingleBytes(context.mainClass, '.', '/');
+  platform::replaceSingleBytes(program.mainClass, '.', '/');
 
-  context.failureCheck =
-      readYes(context, keys::kFailureCheck, setting(keys::kFailureCheck, settings.failureCheck));
+  program.failureCheck =
+      readYes(settings, keys::kFailureCheck, setting(keys::kFailureCheck, settings.failureCheck));
   // Like "Main Jar", the key is traced only when it is given.
   if (!settings.failOnException.empty()) {
-    traceValue(context, keys::kFailOnException, settings.failOnException);
-    context.failOnException = readYes(context, keys::kFailOnException, settings.failOnException);
+    traceValue(settings, keys::kFailOnException, settings.failOnException);
+    program.failOnException = readYes(settings, keys::kFailOnException, settings.failOnException);
   }
-  context.overrideWorkingDir =
-      readYes(context, keys::kOverrideWorkingDir,
+  program.overrideWorkingDir =
+      readYes(settings, keys::kOverrideWorkingDir,
               setting(keys::kOverrideWorkingDir, settings.overrideWorkingDir));
-  context.systemPath = setting(keys::kSystemPath, settings.systemPath);
-  context.libraryPath = setting(keys::kLibraryPath, settings.libraryPath);
+  setting(keys::kSystemPath, settings.systemPath);
+  program.libraryPath = setting(keys::kLibraryPath, settings.libraryPath);
   return true;
 }
 

@@ -15,9 +15,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/shared_memory.h"
+
 namespace launcher {
 
-struct LauncherContext;
+struct SingleInstanceBlock;
+struct SingleInstanceState;
 
 enum class InstanceRole {
   // Single-instance mode cannot be used here: run as an ordinary launcher.
@@ -30,7 +33,7 @@ enum class InstanceRole {
 
 // One forwarded start, as the listener hands it to a request worker.
 struct InstanceRequest {
-  LauncherContext* context = nullptr;
+  SingleInstanceState* instance = nullptr;
   // Who asked: the second start's main thread on Windows, its connection on
   // Linux.
   std::uint64_t requester = 0;
@@ -47,17 +50,17 @@ public:
   InstanceLink& operator=(InstanceLink&&) = delete;
 
   // Takes the set-up lock and opens the block named after `instanceName`
-  // into the context's mappingHandle. First: the header holds this process's
+  // into `mapping`. First: the header holds this process's
   // request message and process id. Second: the header is complete and the
   // first instance is being watched. The lock is held until endSetUp.
-  InstanceRole open(LauncherContext& context, const std::string& instanceName);
+  InstanceRole open(platform::SharedMemory& mapping, const std::string& instanceName);
 
   // Lets the next start's set-up go on.
   void endSetUp();
 
   // First instance, on the listener thread: makes the thread ready to take
-  // requests, then publishes it in the block.
-  bool beginListening(LauncherContext& context);
+  // requests, then publishes it in `block`.
+  bool beginListening(SingleInstanceBlock& block);
 
   // First instance, on the listener thread: waits for the next request;
   // false once stopListening was called. The argument area of a request
@@ -84,8 +87,9 @@ public:
   int waitForAnswer();
 
   // Gives up this process's part in the link (the turn, the listening end);
-  // the block itself is released by its owner, the context's mappingHandle.
-  void close(LauncherContext& context);
+  // the block itself is released by its owner, the mapping it was opened
+  // into.
+  void close();
 
   struct State;
 

@@ -2,14 +2,13 @@
 
 #include <utility>
 
-#include "config/config_file.h"
 #include "core/messages.h"
-#include "core/service_state.h"
 #include "instance/service_control.h"
+#include "instance/service_state.h"
+#include "jvm/java_vm_access.h"
 #include "jvm/stop_call.h"
 #include "platform/paths.h"
 #include "platform/text.h"
-#include "start/launcher_context.h"
 
 namespace launcher {
 
@@ -47,15 +46,15 @@ void startStopThread(ServiceState& state) {
 }
 
 // Why a service without a runtime does not run, and where to fix it.
-std::string missingRuntimeText(const LauncherContext& context) {
-  return formatText(loadMessage(MessageId::ServiceNoRuntime), context.settings.configPath.c_str());
+std::string missingRuntimeText(const std::string& configPath) {
+  return formatText(loadMessage(MessageId::ServiceNoRuntime), configPath.c_str());
 }
 
 // The runtime search found nothing and no dialog could be shown: the
 // service stops at once with an exit code that says so, which the service
 // manager records.
 void reportMissingRuntime(ServiceState& state) {
-  service_control::recordFailure(state, missingRuntimeText(*state.context));
+  service_control::recordFailure(state, missingRuntimeText(state.program.configPath));
   changeStatus(state, [](ServiceStatus& status) {
     status = ServiceStatus{};
     status.serviceType = service::kWin32OwnProcess;
@@ -66,10 +65,10 @@ void reportMissingRuntime(ServiceState& state) {
 
 }  // namespace
 
-bool prepareService(LauncherContext& context, ServiceState& state) {
-  state.context = &context;
-  std::string modulePath;
-  if (!getModulePath(modulePath)) {
+bool prepareService(ServiceState& state, ServiceProgram program) {
+  state.program = std::move(program);
+  const std::string& modulePath = state.program.executablePath;
+  if (modulePath.empty()) {
     return false;
   }
   // The executable's own file name, whatever name the service was
@@ -95,20 +94,20 @@ int runServiceDispatcher(ServiceState& state) {
   return state.status.win32ExitCode == 0 ? 0 : -1;
 }
 
-bool refuseMissingRuntimeInService(LauncherContext& context) {
-  if (!context.serviceMode) {
+bool refuseMissingRuntimeInService(const Settings& settings) {
+  if (!settings.serviceMode) {
     return false;
   }
-  printError(missingRuntimeText(context));
+  printError(missingRuntimeText(settings.configPath));
   return true;
 }
 
 void runServiceMain(ServiceState& state, const std::vector<std::string>& startArguments) {
-  if (state.context == nullptr || !service_control::registerControlHandler(state)) {
+  const ServiceProgram& program = state.program;
+  if (!program.run || !service_control::registerControlHandler(state)) {
     return;
   }
-  LauncherContext& context = *state.context;
-  if (context.jvmLibraryPath.empty()) {
+  if (!program.runtimeFound) {
     reportMissingRuntime(state);
     return;
   }
@@ -122,12 +121,11 @@ void runServiceMain(ServiceState& state, const std::vector<std::string>& startAr
   if (!reported) {
     // The program never runs: a stop thread that a later control starts
     // must not wait for it.
-    context.javaVmAccess.close();
+    program.javaVmAccess->close();
     return;
   }
   // The first start argument is the service's name as the manager knows it.
-  context.arguments.insert(context.arguments.end(), startArguments.begin(), startArguments.end());
-  const bool ranCleanly = context.run() == 0;
+  const bool ranCleanly = program.run(startArguments) == 0;
   // A run that failed has printed why; the service manager is told as well,
   // so that it records the failure and may apply its recovery actions.
   changeStatus(state, [ranCleanly](ServiceStatus& status) {
@@ -139,8 +137,8 @@ void runServiceMain(ServiceState& state, const std::vector<std::string>& startAr
   });
 }
 
-void noteVmCreated(const LauncherContext& context) {
-  if (context.serviceMode && serviceState != nullptr) {
+void noteVmCreated(const Settings& settings) {
+  if (settings.serviceMode && serviceState != nullptr) {
     service_control::vmCreated(*serviceState);
   }
 }
@@ -172,8 +170,8 @@ void handleServiceControl(ServiceState& state, std::uint32_t control) {
 
 int stopThreadMain(void* argument) {
   const auto* state = static_cast<const ServiceState*>(argument);
-  if (state != nullptr && state->context != nullptr) {
-    callStopMethod(*state->context);
+  if (state != nullptr && state->program.javaVmAccess != nullptr) {
+    callStopMethod(*state->program.javaVmAccess, *state->program.mainClass);
   }
   return 1;
 }

@@ -15,9 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "core/settings.h"
+
 namespace launcher {
 
-struct LauncherContext;
+struct ServiceProgram;
 struct ServiceState;
 
 // Service types, states, controls and error codes, in the values the
@@ -43,10 +45,9 @@ constexpr std::uint32_t kServiceSpecificError = 1066;
 constexpr std::uint32_t kRunFailedExitCode = 1;
 }  // namespace service
 
-// The preparation step: keeps the context and takes the executable's file
-// name as the service name. False when the executable's path cannot be had
-// (the message is printed).
-bool prepareService(LauncherContext& context, ServiceState& state);
+// The preparation step: keeps the program and takes the executable's file
+// name as the service name. False when the executable's path is not known.
+bool prepareService(ServiceState& state, ServiceProgram program);
 
 // The dispatcher step: hands the main thread to the service manager and
 // returns once the service has stopped, or at once when no service manager
@@ -56,7 +57,7 @@ int runServiceDispatcher(ServiceState& state);
 // In service mode no dialog can ask for a runtime: prints why the service
 // cannot run and returns true, and the service then reports the failure to
 // its manager as its stopped state. False outside service mode.
-bool refuseMissingRuntimeInService(LauncherContext& context);
+bool refuseMissingRuntimeInService(const Settings& settings);
 
 // The service main procedure, on the thread the service manager gives the
 // service: registers the control handler, reports the service running,
@@ -67,7 +68,7 @@ void runServiceMain(ServiceState& state, const std::vector<std::string>& startAr
 
 // Tells the connection to the service manager that the VM exists, before
 // main runs; nothing outside service mode.
-void noteVmCreated(const LauncherContext& context);
+void noteVmCreated(const Settings& settings);
 
 // The control handler: a stop or shutdown reports a pending stop and starts
 // a stop thread; any other control reports the status again.

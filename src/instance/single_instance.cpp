@@ -14,7 +14,6 @@
 #include "jvm/secondary_main.h"
 #include "platform/sync.h"
 #include "platform/thread.h"
-#include "start/launcher_context.h"
 
 namespace launcher {
 
@@ -38,23 +37,23 @@ struct RequestWorker {
 
 int requestWorkerMain(void* argument) {
   auto* worker = static_cast<RequestWorker*>(argument);
-  LauncherContext& context = *worker->request.context;
+  SingleInstanceState& instance = *worker->request.instance;
   const InstanceRequest& request = worker->request;
-  callSecondaryMain(context.javaVmAccess, context.mainClass, request.arguments,
-                    [&](std::int32_t code) { context.instanceLink.answer(request, code); });
+  callSecondaryMain(*instance.javaVmAccess, *instance.mainClass, request.arguments,
+                    [&](std::int32_t code) { instance.instanceLink.answer(request, code); });
   worker->done = true;
   return 0;
 }
 
 // Takes requests until teardown, each on a worker of its own so that several
 // are served at once; joins the workers that are still running at the end,
-// so that none outlives the context it serves.
-void serveRequests(LauncherContext& context) {
+// so that none outlives the program it serves.
+void serveRequests(SingleInstanceState& instance) {
   std::vector<std::unique_ptr<RequestWorker>> workers;
   InstanceRequest request;
-  while (context.instanceLink.nextRequest(request)) {
-    request.context = &context;
-    request.arguments = readArgumentArea(context.sharedBlock->argumentArea);
+  while (instance.instanceLink.nextRequest(request)) {
+    request.instance = &instance;
+    request.arguments = readArgumentArea(instance.sharedBlock->argumentArea);
     for (auto it = workers.begin(); it != workers.end();) {
       it = (*it)->done ? workers.erase(it) : it + 1;
     }
@@ -72,33 +71,33 @@ void serveRequests(LauncherContext& context) {
 // What the set-up step hands the listener thread. It lives on the set-up
 // step's stack, which the listener no longer touches once `ready` is set.
 struct ListenerStart {
-  LauncherContext* context;
+  SingleInstanceState* instance;
   platform::Event ready;
   bool listening = false;
 };
 
 int listenerMain(void* argument) {
   auto* start = static_cast<ListenerStart*>(argument);
-  LauncherContext& context = *start->context;
-  const bool listening = context.instanceLink.beginListening(context);
+  SingleInstanceState& instance = *start->instance;
+  const bool listening = instance.instanceLink.beginListening(*instance.sharedBlock);
   start->listening = listening;
   start->ready.set();
   if (listening) {
-    serveRequests(context);
+    serveRequests(instance);
   }
   return 0;
 }
 
 // The listener takes requests before this returns, so that a second start
 // that finds the block never meets a listener that cannot take its request.
-bool startListener(LauncherContext& context) {
-  ListenerStart start{&context, {}, false};
-  if (!context.listenerThread.start(listenerMain, &start, 0)) {
+bool startListener(SingleInstanceState& instance) {
+  ListenerStart start{&instance, {}, false};
+  if (!instance.listenerThread.start(listenerMain, &start, 0)) {
     return false;
   }
   start.ready.wait();
   if (!start.listening) {
-    context.listenerThread.join();
+    instance.listenerThread.join();
   }
   return start.listening;
 }
@@ -165,57 +164,60 @@ std::vector<std::string> readArgumentArea(const char (&area)[kArgumentAreaSize])
   return arguments;
 }
 
-bool setUpSingleInstance(LauncherContext& context) {
-  context.singleInstance = false;
-  context.isFirstInstance = false;
-  const Settings& settings = context.settings;
+bool setUpSingleInstance(SingleInstanceState& instance, const Settings& settings,
+                         const std::vector<std::string>& arguments, JavaVmAccess& javaVmAccess,
+                         const std::string& mainClass) {
+  instance.singleInstance = false;
+  instance.isFirstInstance = false;
+  instance.javaVmAccess = &javaVmAccess;
+  instance.mainClass = &mainClass;
   // A service never takes part, whatever "Single Instance" says.
   if (settings.serviceMode || !settings.singleInstance) {
     return true;
   }
-  InstanceLink& link = context.instanceLink;
-  const InstanceRole role = link.open(context, instanceName(settings.executablePath));
-  context.sharedBlock = static_cast<SingleInstanceBlock*>(context.mappingHandle.view());
+  InstanceLink& link = instance.instanceLink;
+  const InstanceRole role =
+      link.open(instance.mappingHandle, instanceName(settings.executablePath));
+  instance.sharedBlock = static_cast<SingleInstanceBlock*>(instance.mappingHandle.view());
   switch (role) {
     case InstanceRole::Off:
       link.endSetUp();
       return true;
     case InstanceRole::First:
-      context.isFirstInstance = true;
-      context.singleInstance = startListener(context);
+      instance.isFirstInstance = true;
+      instance.singleInstance = startListener(instance);
       link.endSetUp();
-      trace(context.traceDecisions,
+      trace(settings.traceDecisions,
             [] { return std::string("single instance: this start is the first instance"); });
       return true;
     case InstanceRole::Unreachable:
       link.endSetUp();
-      context.singleInstance = true;
+      instance.singleInstance = true;
       printError(loadMessage(MessageId::FirstInstanceUnreachable));
       return false;
     case InstanceRole::Second:
       break;
   }
   link.endSetUp();
-  context.singleInstance = true;
+  instance.singleInstance = true;
   // Arguments that do not fit end the start before the first instance is
   // bothered at all.
-  if (!argumentsFit(context.arguments)) {
-    printError(
-        formatText(loadMessage(MessageId::ArgumentsTooLong),
-                   static_cast<int>(std::min<std::size_t>(encodedSize(context.arguments), INT_MAX)),
-                   static_cast<int>(kArgumentAreaSize)));
+  if (!argumentsFit(arguments)) {
+    printError(formatText(loadMessage(MessageId::ArgumentsTooLong),
+                          static_cast<int>(std::min<std::size_t>(encodedSize(arguments), INT_MAX)),
+                          static_cast<int>(kArgumentAreaSize)));
     return false;
   }
   if (!link.waitForTurn()) {
     return true;  // the first instance has ended; the wait step says how
   }
-  writeArgumentArea(context.arguments, context.sharedBlock->argumentArea);
+  writeArgumentArea(arguments, instance.sharedBlock->argumentArea);
   if (!link.sendRequest()) {
     printError(loadMessage(MessageId::RequestNotSent));
     return false;
   }
   // A user who wonders why no window opened learns where the arguments went.
-  trace(context.traceDecisions, [] {
+  trace(settings.traceDecisions, [] {
     return std::string(
         "single instance: the arguments went to the running instance; this start waits for its "
         "answer");
@@ -223,16 +225,18 @@ bool setUpSingleInstance(LauncherContext& context) {
   return true;
 }
 
-int waitForFirstInstance(LauncherContext& context) { return context.instanceLink.waitForAnswer(); }
+int waitForFirstInstance(SingleInstanceState& instance) {
+  return instance.instanceLink.waitForAnswer();
+}
 
-void tearDownSingleInstance(LauncherContext& context) {
-  if (context.isFirstInstance && context.listenerThread.started()) {
-    context.instanceLink.stopListening();
-    context.listenerThread.join();
+void tearDownSingleInstance(SingleInstanceState& instance) {
+  if (instance.isFirstInstance && instance.listenerThread.started()) {
+    instance.instanceLink.stopListening();
+    instance.listenerThread.join();
   }
-  context.instanceLink.close(context);
-  context.sharedBlock = nullptr;
-  context.mappingHandle.release();
+  instance.instanceLink.close();
+  instance.sharedBlock = nullptr;
+  instance.mappingHandle.release();
 }
 
 }  // namespace launcher

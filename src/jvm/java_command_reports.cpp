@@ -5,7 +5,6 @@
 #include "core/messages.h"
 #include "jvm/java_strings.h"
 #include "options/java_command.h"
-#include "start/launcher_context.h"
 
 namespace launcher {
 
@@ -38,33 +37,31 @@ jmethodID staticMethod(JNIEnv* env, jclass& type, const char* className, const c
 
 // The runtime's own settings report, on standard error as with java, with
 // the heap and stack sizes the options gave.
-void printSettings(LauncherContext& context) {
-  JNIEnv* env = context.jniEnv;
+void printSettings(JNIEnv* env, const ProgramStart& program) {
   jclass helper = nullptr;
   const jmethodID showSettings = staticMethod(env, helper, "sun/launcher/LauncherHelper",
                                               "showSettings", "(ZLjava/lang/String;JJJ)V");
   const jstring flag =
-      showSettings == nullptr ? nullptr : toJavaString(env, context.javaCommand.showSettings);
+      showSettings == nullptr ? nullptr : toJavaString(env, program.javaCommand.showSettings);
   if (flag == nullptr) {
     return;
   }
   env->CallStaticVoidMethod(
-      helper, showSettings, JNI_TRUE, flag, lastSize(context.vmOptions, "-Xms"),
-      lastSize(context.vmOptions, "-Xmx"), lastSize(context.vmOptions, "-Xss"));
+      helper, showSettings, JNI_TRUE, flag, lastSize(program.vmOptions, "-Xms"),
+      lastSize(program.vmOptions, "-Xmx"), lastSize(program.vmOptions, "-Xss"));
   env->DeleteLocalRef(flag);
 }
 
 // The runtime's version text. Runtimes of Java 9 and later print it to
 // either stream; older ones only to standard error, and know no option
 // that asks for the other.
-void printVersion(LauncherContext& context) {
-  JNIEnv* env = context.jniEnv;
+void printVersion(JNIEnv* env, const ProgramStart& program) {
   jclass versionClass = nullptr;
   const jmethodID print =
       staticMethod(env, versionClass, "java/lang/VersionProps", "print", "(Z)V");
   if (print != nullptr) {
     env->CallStaticVoidMethod(versionClass, print,
-                              context.javaCommand.versionOnOutput ? JNI_FALSE : JNI_TRUE);
+                              program.javaCommand.versionOnOutput ? JNI_FALSE : JNI_TRUE);
     return;
   }
   const jmethodID oldPrint = staticMethod(env, versionClass, "sun/misc/Version", "print", "()V");
@@ -140,16 +137,16 @@ void publishMainClass(JNIEnv* env, const std::string& className) {
 
 }  // namespace
 
-bool printJavaCommandReports(LauncherContext& context) {
-  const JavaCommandOptions& asked = context.javaCommand;
+bool printJavaCommandReports(JNIEnv* env, const ProgramStart& program) {
+  const JavaCommandOptions& asked = program.javaCommand;
   if (!asked.showSettings.empty()) {
-    printSettings(context);
+    printSettings(env, program);
   }
   if (asked.printsVersion) {
-    printVersion(context);
+    printVersion(env, program);
   }
-  if (context.jniEnv->ExceptionOccurred() != nullptr) {
-    context.jniEnv->ExceptionDescribe();
+  if (env->ExceptionOccurred() != nullptr) {
+    env->ExceptionDescribe();
   }
   return !asked.endsAfterVersion;
 }

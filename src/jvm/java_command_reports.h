@@ -7,13 +7,13 @@
 
 #include <string>
 
+#include "options/program_start.h"
+
 namespace launcher {
 
-struct LauncherContext;
-
-// Prints what context.javaCommand asks for. False when the start ends
+// Prints what the program's javaCommand asks for. False when the start ends
 // here (-version, --version), which the java command ends with 0.
-bool printJavaCommandReports(LauncherContext& context);
+bool printJavaCommandReports(JNIEnv* env, const ProgramStart& program);
 
 // Finds the main class in module `module` of the boot layer, as java -m
 // does: the class `className` (binary name, with dots), or, when it is

@@ -9,10 +9,10 @@
 #include "core/trace.h"
 #include "jvm/jdk11_init_args.h"
 #include "jvm/redirection.h"
+#include "jvm/running_vm.h"
 #include "platform/environment.h"
 #include "platform/image.h"
 #include "platform/library.h"
-#include "start/launcher_context.h"
 
 namespace launcher {
 
@@ -73,17 +73,17 @@ private:
 
 }  // namespace
 
-bool loadJvmLibrary(LauncherContext& context) {
+bool loadJvmLibrary(const std::string& jvmLibraryPath, RunningVm& vm) {
   void* library = nullptr;
   platform::SystemError error;
-  if (!platform::loadLibrary(context.jvmLibraryPath, library, error)) {
-    const std::string text = formatText(loadMessage(MessageId::LoadLibraryFailed),
-                                        context.jvmLibraryPath.c_str(), error.code);
+  if (!platform::loadLibrary(jvmLibraryPath, library, error)) {
+    const std::string text =
+        formatText(loadMessage(MessageId::LoadLibraryFailed), jvmLibraryPath.c_str(), error.code);
     // The loader's words for a library of another processor are often
     // beside the point (glibc says "No such file or directory").
-    if (platform::builtForAnotherProcessor(context.jvmLibraryPath)) {
-      printErrorWithReason(text, formatText(loadMessage(MessageId::ForeignVmLibrary),
-                                            context.jvmLibraryPath.c_str()));
+    if (platform::builtForAnotherProcessor(jvmLibraryPath)) {
+      printErrorWithReason(
+          text, formatText(loadMessage(MessageId::ForeignVmLibrary), jvmLibraryPath.c_str()));
     } else if (!error.detail.empty()) {
       printErrorWithReason(text, error.detail);
     } else {
@@ -91,50 +91,49 @@ bool loadJvmLibrary(LauncherContext& context) {
     }
     return false;
   }
-  context.createJavaVmEntry = platform::findSymbol(library, "JNI_CreateJavaVM", error);
-  if (context.createJavaVmEntry == nullptr) {
+  vm.createJavaVmEntry = platform::findSymbol(library, "JNI_CreateJavaVM", error);
+  if (vm.createJavaVmEntry == nullptr) {
     reportMissingEntryPoint(error);
     return false;
   }
-  context.getDefaultInitArgsEntry =
-      platform::findSymbol(library, "JNI_GetDefaultJavaVMInitArgs", error);
-  if (context.getDefaultInitArgsEntry == nullptr) {
+  vm.getDefaultInitArgsEntry = platform::findSymbol(library, "JNI_GetDefaultJavaVMInitArgs", error);
+  if (vm.getDefaultInitArgsEntry == nullptr) {
     reportMissingEntryPoint(error);
     return false;
   }
   return true;
 }
 
-std::uint32_t queryDefaultStackSize(const LauncherContext& context) {
+std::uint32_t queryDefaultStackSize(const RunningVm& vm) {
   JDK1_1InitArgs arguments{};
   arguments.version = JNI_VERSION_1_1;
   // The result code is of no use: current VMs fill the size and still
   // answer with an error for a version-1.1 request.
-  reinterpret_cast<GetDefaultInitArgsFunction>(context.getDefaultInitArgsEntry)(&arguments);
+  reinterpret_cast<GetDefaultInitArgsFunction>(vm.getDefaultInitArgsEntry)(&arguments);
   return arguments.javaStackSize > 0 ? static_cast<std::uint32_t>(arguments.javaStackSize) : 0;
 }
 
 // The runtime answers a query for default arguments of a JNI version it
 // supports with JNI_OK; it reads nothing of the record but the version.
-bool runtimeIsJava9OrLater(const LauncherContext& context) {
+bool runtimeIsJava9OrLater(const RunningVm& vm) {
   JavaVMInitArgs arguments{};
   arguments.version = JNI_VERSION_9;
-  return reinterpret_cast<GetDefaultInitArgsFunction>(context.getDefaultInitArgsEntry)(
-             &arguments) == JNI_OK;
+  return reinterpret_cast<GetDefaultInitArgsFunction>(vm.getDefaultInitArgsEntry)(&arguments) ==
+         JNI_OK;
 }
 
-bool createJavaVm(LauncherContext& context) {
+bool createJavaVm(const Settings& settings, ProgramStart& program, RunningVm& vm) {
   std::vector<JavaVMOption> options;
-  options.reserve(context.vmOptions.size());
-  for (std::string& option : context.vmOptions) {
+  options.reserve(program.vmOptions.size());
+  for (std::string& option : program.vmOptions) {
     options.push_back(JavaVMOption{option.data(), nullptr});
   }
   // The list exactly as the VM gets it, after every step that adds to it:
   // what a user compares with the options the java command would be given.
-  trace(context.traceDecisions,
+  trace(settings.traceDecisions,
         [&] { return "options handed to the VM: " + std::to_string(options.size()); });
   for (std::size_t i = 0; i < options.size(); ++i) {
-    trace(context.traceDecisions,
+    trace(settings.traceDecisions,
           [&] { return "VM option " + std::to_string(i + 1) + ": " + options[i].optionString; });
   }
   JavaVMInitArgs arguments{};
@@ -147,30 +146,30 @@ bool createJavaVm(LauncherContext& context) {
   // them while it is created; the Java program and what it starts see the
   // variable the launcher inherited.
   std::unique_ptr<TemporaryVariable> libraryFolders;
-  if (platform::vmReadsLibrarySearchVariable() && !context.libraryPath.empty()) {
+  if (platform::vmReadsLibrarySearchVariable() && !program.libraryPath.empty()) {
     libraryFolders =
-        std::make_unique<TemporaryVariable>(platform::kLibrarySearchVariable, context.libraryPath);
+        std::make_unique<TemporaryVariable>(platform::kLibrarySearchVariable, program.libraryPath);
   }
-  const jint code = reinterpret_cast<CreateJavaVmFunction>(context.createJavaVmEntry)(
-      &context.javaVm, reinterpret_cast<void**>(&context.jniEnv), &arguments);
+  const jint code = reinterpret_cast<CreateJavaVmFunction>(vm.createJavaVmEntry)(
+      &vm.javaVm, reinterpret_cast<void**>(&vm.jniEnv), &arguments);
   libraryFolders.reset();
   if (code != JNI_OK) {
-    context.javaVm = nullptr;
-    context.jniEnv = nullptr;
+    vm.javaVm = nullptr;
+    vm.jniEnv = nullptr;
     const std::string format = loadMessage(MessageId::JniException);
     const std::string failure = loadMessage(MessageId::CreateVmFailed);
     printError(formatText(format, failure.c_str(), reasonText(code).c_str()));
     return false;
   }
-  redirectOutputStreams(context);
+  redirectOutputStreams(vm.jniEnv, program);
   return true;
 }
 
-void destroyJavaVm(LauncherContext& context) {
-  if (context.javaVm != nullptr) {
-    context.javaVm->DestroyJavaVM();
-    context.javaVm = nullptr;
-    context.jniEnv = nullptr;
+void destroyJavaVm(RunningVm& vm) {
+  if (vm.javaVm != nullptr) {
+    vm.javaVm->DestroyJavaVM();
+    vm.javaVm = nullptr;
+    vm.jniEnv = nullptr;
   }
 }
 

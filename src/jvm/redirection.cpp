@@ -2,7 +2,6 @@
 
 #include "jvm/java_strings.h"
 #include "platform/files.h"
-#include "start/launcher_context.h"
 #include "ui/exception_dialog.h"
 
 namespace launcher {
@@ -60,30 +59,28 @@ jobject openPrintStream(JNIEnv* env, const std::string& fileName) {
 
 }  // namespace
 
-bool redirectStandardStream(LauncherContext& context, const std::string& fileName,
-                            JavaStream stream) {
-  const jobject printStream = openPrintStream(context.jniEnv, fileName);
-  return printStream != nullptr && setSystemStream(context.jniEnv, stream, printStream);
+bool redirectStandardStream(JNIEnv* env, const std::string& fileName, JavaStream stream) {
+  const jobject printStream = openPrintStream(env, fileName);
+  return printStream != nullptr && setSystemStream(env, stream, printStream);
 }
 
-void redirectOutputStreams(LauncherContext& context) {
-  JNIEnv* env = context.jniEnv;
+void redirectOutputStreams(JNIEnv* env, const ProgramStart& program) {
   jobject outputStream = nullptr;
-  if (!context.outputFile.empty()) {
-    outputStream = openPrintStream(env, context.outputFile);
+  if (!program.outputFile.empty()) {
+    outputStream = openPrintStream(env, program.outputFile);
     if (outputStream == nullptr || !setSystemStream(env, JavaStream::Output, outputStream)) {
       outputStream = nullptr;
       describePending(env);
     }
   }
-  if (context.errorFile.empty()) {
+  if (program.errorFile.empty()) {
     return;
   }
   const bool shared =
-      outputStream != nullptr && platform::sameFile(context.outputFile, context.errorFile);
-  const bool redirected =
-      shared ? setSystemStream(env, JavaStream::Error, outputStream)
-             : redirectStandardStream(context, context.errorFile, JavaStream::Error);
+      outputStream != nullptr && platform::sameFile(program.outputFile, program.errorFile);
+  const bool redirected = shared
+                              ? setSystemStream(env, JavaStream::Error, outputStream)
+                              : redirectStandardStream(env, program.errorFile, JavaStream::Error);
   if (!redirected) {
     describePending(env);
   }
@@ -127,14 +124,15 @@ std::string captureStackTrace(JNIEnv* env, jthrowable throwable) {
   return characters.get();
 }
 
-void runFailureCheck(LauncherContext& context, jthrowable throwable) {
-  const std::string stackTrace = captureStackTrace(context.jniEnv, throwable);
+void runFailureCheck(JNIEnv* env, const ProgramStart& program, bool serviceMode,
+                     jthrowable throwable) {
+  const std::string stackTrace = captureStackTrace(env, throwable);
   // Without an error file the VM's description of the exception went to
   // the console.
-  const bool traceOnConsole = context.errorFile.empty();
-  if (askAboutUncaughtException(stackTrace, traceOnConsole, context.serviceMode) ==
+  const bool traceOnConsole = program.errorFile.empty();
+  if (askAboutUncaughtException(stackTrace, traceOnConsole, serviceMode) ==
       UncaughtExceptionChoice::Stop) {
-    requestJavaExit(context.jniEnv);
+    requestJavaExit(env);
   }
 }
 

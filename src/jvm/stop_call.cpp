@@ -2,7 +2,6 @@
 
 #include "jvm/java_strings.h"
 #include "jvm/java_vm_access.h"
-#include "start/launcher_context.h"
 
 namespace launcher {
 
@@ -21,19 +20,19 @@ jclass findMainClass(JNIEnv* env, const std::string& mainClass) {
 
 }  // namespace
 
-void callStopMethod(LauncherContext& context) {
+void callStopMethod(JavaVmAccess& javaVmAccess, const std::string& mainClass) {
   // Attaching waits until main runs, or until the run has ended without a
   // VM; the thread then has nothing to call.
-  const AttachedThread attached(context.javaVmAccess);
+  const AttachedThread attached(javaVmAccess);
   JNIEnv* env = attached.env();
   if (env == nullptr) {
     return;
   }
-  const jclass mainClass = findMainClass(env, context.mainClass);
-  if (mainClass != nullptr) {
-    const jmethodID stop = env->GetStaticMethodID(mainClass, "stop", "()V");
+  const jclass javaClass = findMainClass(env, mainClass);
+  if (javaClass != nullptr) {
+    const jmethodID stop = env->GetStaticMethodID(javaClass, "stop", "()V");
     if (stop != nullptr) {
-      env->CallStaticVoidMethod(mainClass, stop);
+      env->CallStaticVoidMethod(javaClass, stop);
     }
   }
   if (env->ExceptionOccurred() != nullptr) {

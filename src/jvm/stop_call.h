@@ -2,13 +2,15 @@
 // from a launcher thread while main runs on the Java thread.
 #pragma once
 
+#include <string>
+
 namespace launcher {
 
-struct LauncherContext;
+class JavaVmAccess;
 
 // Waits until main runs, then calls the main class's stop() and waits for
 // it to return; a missing stop() or one that throws is described by the VM.
 // Returns without any call when the run ends without a VM.
-void callStopMethod(LauncherContext& context);
+void callStopMethod(JavaVmAccess& javaVmAccess, const std::string& mainClass);
 
 }  // namespace launcher

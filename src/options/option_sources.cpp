@@ -1,12 +1,10 @@
 #include "options/option_sources.h"
 
 #include "core/messages.h"
-#include "jvm/java_vm.h"
 #include "options/option_forms.h"
 #include "options/vm_parameters.h"
 #include "platform/environment.h"
 #include "platform/files.h"
-#include "start/launcher_context.h"
 
 namespace launcher {
 
@@ -52,7 +50,7 @@ bool OptionGatherer::addFileOptions(const std::string& path) {
       readsFiles_ = false;
       continue;
     }
-    resolveVmParameter(option, context_);
+    resolveVmParameter(option, javaThreadStackSize_);
     options_.push_back(option);
   }
   return true;
@@ -60,8 +58,7 @@ bool OptionGatherer::addFileOptions(const std::string& path) {
 
 bool OptionGatherer::addEnvironmentOptions() {
   std::string text;
-  if (!platform::environmentVariable(kEnvironmentOptions, text) ||
-      !runtimeIsJava9OrLater(context_)) {
+  if (!platform::environmentVariable(kEnvironmentOptions, text) || !java9_()) {
     return true;
   }
   printNote(formatText(loadMessage(MessageId::PickedUpOptions), kEnvironmentOptions, text.c_str()));
@@ -78,7 +75,7 @@ bool OptionGatherer::addEnvironmentOptions() {
                             kEnvironmentOptions));
       return false;
     }
-    resolveVmParameter(option, context_);
+    resolveVmParameter(option, javaThreadStackSize_);
     if (!add(option)) {
       return false;
     }

@@ -2,21 +2,25 @@
 // read as the java command reads them: @argument files and, for runtimes of
 // Java 9 and later, the JDK_JAVA_OPTIONS environment variable.
 //
-//   OptionGatherer gatherer(context, options);
+//   OptionGatherer gatherer(program.javaThreadStackSize, java9, options);
 //   if (!gatherer.addEnvironmentOptions() || !gatherer.add("@app.args")) { /* reported */ }
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace launcher {
 
-struct LauncherContext;
-
 class OptionGatherer {
 public:
-  OptionGatherer(LauncherContext& context, std::vector<std::string>& options)
-      : context_(context), options_(options) {}
+  // `javaThreadStackSize` takes the size of an -Xss among the options;
+  // `java9` says whether the runtime is of Java 9 or later.
+  OptionGatherer(std::uint32_t& javaThreadStackSize, std::function<bool()> java9,
+                 std::vector<std::string>& options)
+      : javaThreadStackSize_(javaThreadStackSize), java9_(std::move(java9)), options_(options) {}
 
   // Appends one option. "@file" stands for the options in that file (which
   // may not name further files), "@@text" for the option "@text", and
@@ -35,7 +39,8 @@ public:
 private:
   bool addFileOptions(const std::string& path);
 
-  LauncherContext& context_;
+  std::uint32_t& javaThreadStackSize_;
+  std::function<bool()> java9_;
   std::vector<std::string>& options_;
   bool readsFiles_ = true;
 };

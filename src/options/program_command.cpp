@@ -7,7 +7,6 @@
 #include "options/vm_options.h"
 #include "options/vm_parameters.h"
 #include "platform/text.h"
-#include "start/launcher_context.h"
 
 namespace launcher {
 
@@ -25,24 +24,25 @@ bool setsProperty(const std::vector<std::string>& options, const std::string& na
   return false;
 }
 
-bool addProperty(LauncherContext& context, const std::string& name, const std::string& value) {
-  if (setsProperty(context.vmOptions, name)) {
+bool addProperty(std::vector<std::string>& options, const std::string& name,
+                 const std::string& value) {
+  if (setsProperty(options, name)) {
     return false;
   }
-  context.vmOptions.push_back("-D" + name + "=" + value);
+  options.push_back("-D" + name + "=" + value);
   return true;
 }
 
 }  // namespace
 
-void prependFixedArguments(LauncherContext& context) {
-  std::vector<std::string> fixed = splitParameterText(context.settings.arguments);
+void prependFixedArguments(const Settings& settings, ProgramStart& program) {
+  std::vector<std::string> fixed = splitParameterText(settings.arguments);
   for (std::string& argument : fixed) {
     argument = removeQuotes(argument);
     expandEnvironment(argument);
   }
   if (!fixed.empty()) {
-    trace(context.traceDecisions, [&] {
+    trace(settings.traceDecisions, [&] {
       std::string line = "fixed arguments before the command line's:";
       for (const std::string& argument : fixed) {
         line += " [" + argument + "]";
@@ -50,30 +50,30 @@ void prependFixedArguments(LauncherContext& context) {
       return line;
     });
   }
-  context.arguments.insert(context.arguments.begin(), fixed.begin(), fixed.end());
+  program.arguments.insert(program.arguments.begin(), fixed.begin(), fixed.end());
 }
 
 // The java command writes the class with dots, or the jar as it was given,
 // or the module as java -m was given it (module/class, or the module alone
 // when its descriptor names the class), and the arguments each after a
 // blank.
-void addProgramCommand(LauncherContext& context) {
-  std::string command = context.mainClass;
+void addProgramCommand(ProgramStart& program) {
+  std::string command = program.mainClass;
   platform::replaceSingleBytes(command, '/', '.');
-  if (!context.mainModule.empty()) {
-    command = command.empty() ? context.mainModule : context.mainModule + "/" + command;
+  if (!program.mainModule.empty()) {
+    command = command.empty() ? program.mainModule : program.mainModule + "/" + command;
   } else if (command.empty()) {
-    command = context.mainJar;
+    command = program.mainJar;
   }
-  for (const std::string& argument : context.arguments) {
+  for (const std::string& argument : program.arguments) {
     command += ' ';
     command += argument;
   }
-  addProperty(context, "sun.java.command", command);
+  addProperty(program.vmOptions, "sun.java.command", command);
 }
 
-bool addLauncherKind(LauncherContext& context) {
-  return addProperty(context, "sun.java.launcher", "SUN_STANDARD");
+bool addLauncherKind(std::vector<std::string>& vmOptions) {
+  return addProperty(vmOptions, "sun.java.launcher", "SUN_STANDARD");
 }
 
 }  // namespace launcher

@@ -2,14 +2,14 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
 #include "archive/class_data_archive.h"
-#include "config/keys.h"
+#include "core/keys.h"
 #include "core/messages.h"
 #include "core/trace.h"
-#include "jvm/java_vm.h"
 #include "options/class_path.h"
 #include "options/java_command.h"
 #include "options/option_forms.h"
@@ -22,25 +22,16 @@
 #include "platform/process.h"
 #include "platform/text.h"
 #include "runtime/runtime_choice.h"
-#include "start/launcher_context.h"
 
 namespace launcher {
 
 namespace {
 
-std::string runtimeHome(const LauncherContext& context) {
-  return runtimeHomeOf(context.jvmLibraryPath);
-}
-
-ArchiveStart archiveStartOf(const LauncherContext& context) {
-  return {context.settings.classDataArchive,
-          context.settings.executablePath,
-          context.jvmLibraryPath,
-          context.registeredVersion,
-          context.settings.productName,
-          context.settings.productCode,
-          context.mainClass,
-          context.traceDecisions};
+ArchiveStart archiveStartOf(const Settings& settings, const ChosenRuntime& runtime,
+                            const ProgramStart& program) {
+  return {settings.classDataArchive, settings.executablePath, runtime.jvmLibraryPath,
+          runtime.registeredVersion, settings.productName,    settings.productCode,
+          program.mainClass,         settings.traceDecisions};
 }
 
 void appendListEntry(std::string& list, const std::string& entry) {
@@ -71,14 +62,15 @@ std::string expandedSetting(const std::string& setting) {
 // The configured Library Path, the executable's folder, the current folder,
 // the inherited native library search path and the runtime's lib folder, as
 // separate entries: a separator is put at every join that lacks one.
-std::string composeLibraryPath(const LauncherContext& context) {
-  std::string value = expandedSetting(context.libraryPath);
-  if (!context.settings.executablePath.empty()) {
-    appendListEntry(value, platform::upToLastSeparator(context.settings.executablePath));
+std::string composeLibraryPath(const Settings& settings, const ChosenRuntime& runtime,
+                               const ProgramStart& program) {
+  std::string value = expandedSetting(program.libraryPath);
+  if (!settings.executablePath.empty()) {
+    appendListEntry(value, platform::upToLastSeparator(settings.executablePath));
   }
   appendListEntry(value, ".");
   appendInheritedEntries(value, platform::kLibrarySearchVariable);
-  appendListEntry(value, runtimeHome(context) + platform::kDirSeparator + "lib");
+  appendListEntry(value, runtimeHomeOf(runtime.jvmLibraryPath) + platform::kDirSeparator + "lib");
   return value;
 }
 
@@ -124,22 +116,24 @@ void publishLauncherHome(const std::string& executablePath) {
   }
 }
 
-void prepareEnvironment(LauncherContext& context) {
-  setVariable("QV_JVM_PATH", context.jvmLibraryPath);
-  setVariable("QV_JVM_HOME", runtimeHome(context));
+void prepareEnvironment(const Settings& settings, const ChosenRuntime& runtime,
+                        ProgramStart& program) {
+  setVariable("QV_JVM_PATH", runtime.jvmLibraryPath);
+  setVariable("QV_JVM_HOME", runtimeHomeOf(runtime.jvmLibraryPath));
 
   // The library path is composed before the program search path changes, so
   // it holds what the launcher inherited.
-  if (!context.libraryPath.empty()) {
-    context.libraryPath = composeLibraryPath(context);
+  if (!program.libraryPath.empty()) {
+    program.libraryPath = composeLibraryPath(settings, runtime, program);
     if (!platform::vmReadsLibrarySearchVariable()) {
-      context.vmOptions.push_back("-Djava.library.path=" + context.libraryPath);
+      program.vmOptions.push_back("-Djava.library.path=" + program.libraryPath);
     }
   }
 
-  std::string searchPath = expandedSetting(context.systemPath);
+  std::string searchPath = expandedSetting(settings.systemPath);
   appendInheritedEntries(searchPath, platform::kProgramSearchVariable);
-  appendListEntry(searchPath, runtimeHome(context) + platform::kDirSeparator + "bin");
+  appendListEntry(searchPath,
+                  runtimeHomeOf(runtime.jvmLibraryPath) + platform::kDirSeparator + "bin");
   setVariable(platform::kProgramSearchVariable, searchPath);
 }
 
@@ -147,11 +141,11 @@ namespace {
 
 // buildVmOptions, giving the entries of the class path the VM gets to
 // `classPathEntries` (none without a class-path option).
-bool addClassPathAndParameters(LauncherContext& context,
+bool addClassPathAndParameters(const Settings& settings, const std::function<bool()>& java9,
+                               ProgramStart& program,
                                std::optional<std::vector<std::string>>& classPathEntries) {
-  const Settings& settings = context.settings;
   const std::string& configuredClassPath = settings.classPath;
-  const bool configured = !configuredClassPath.empty() || !context.mainJar.empty();
+  const bool configured = !configuredClassPath.empty() || !program.mainJar.empty();
   std::string classPath;
   std::vector<std::string> options;
   if (configured) {
@@ -160,24 +154,24 @@ bool addClassPathAndParameters(LauncherContext& context,
     classPath = expandClassPathWildcards(classPath);
     // The main jar goes first. It is kept expanded for the Java thread, which
     // reads its manifest when no main class is configured.
-    if (!context.mainJar.empty()) {
-      expandEnvironment(context.mainJar);
+    if (!program.mainJar.empty()) {
+      expandEnvironment(program.mainJar);
       // A jar that is not there would end the start in the VM's stack trace
       // of the failed open; the user needs only its name.
       platform::SystemError error;
-      if (platform::probeFile(context.mainJar, error, SIZE_MAX) == platform::FileState::Missing) {
-        printError(formatText(loadMessage(MessageId::MainJarMissing), context.mainJar.c_str()));
+      if (platform::probeFile(program.mainJar, error, SIZE_MAX) == platform::FileState::Missing) {
+        printError(formatText(loadMessage(MessageId::MainJarMissing), program.mainJar.c_str()));
         return false;
       }
       classPath = configuredClassPath.empty()
-                      ? context.mainJar
-                      : context.mainJar + platform::kPathListSeparator + classPath;
+                      ? program.mainJar
+                      : program.mainJar + platform::kPathListSeparator + classPath;
     }
     options.push_back("-Djava.class.path=" + classPath);
   }
   const std::size_t firstParameter = options.size();
-  const std::uint32_t stackSizeBefore = context.javaThreadStackSize;
-  OptionGatherer gatherer(context, options);
+  const std::uint32_t stackSizeBefore = program.javaThreadStackSize;
+  OptionGatherer gatherer(program.javaThreadStackSize, java9, options);
   if (!gatherer.addEnvironmentOptions()) {
     return false;
   }
@@ -185,7 +179,7 @@ bool addClassPathAndParameters(LauncherContext& context,
   // option; a parameter that then names an @file stands for its options.
   for (const std::string& piece : splitParameterText(settings.vmParameters)) {
     std::vector<std::string> processed;
-    processVmParameter(piece, context, processed);
+    processVmParameter(piece, program.javaThreadStackSize, processed);
     for (std::string& parameter : processed) {
       expandEnvironment(parameter);
       if (!gatherer.add(parameter)) {
@@ -194,31 +188,29 @@ bool addClassPathAndParameters(LauncherContext& context,
     }
   }
   joinSpacedOptions(options, firstParameter);
-  takeJavaCommandOptions(
-      options, firstParameter, classPath, [&] { return runtimeIsJava9OrLater(context); },
-      context.javaCommand);
-  if (!context.javaCommand.classPathWithoutValue.empty()) {
+  takeJavaCommandOptions(options, firstParameter, classPath, java9, program.javaCommand);
+  if (!program.javaCommand.classPathWithoutValue.empty()) {
     printError(formatText(loadMessage(MessageId::ClassPathOptionWithoutValue),
-                          context.javaCommand.classPathWithoutValue.c_str()));
+                          program.javaCommand.classPathWithoutValue.c_str()));
     return false;
   }
   // Without any class path the start goes on as it always did: without the
   // parameters, unless they give a class path, a module names the main
   // class, or -version asks for nothing but the runtime's version.
-  if (!configured && !context.javaCommand.givesClassPath && context.mainModule.empty() &&
-      !context.javaCommand.endsAfterVersion) {
+  if (!configured && !program.javaCommand.givesClassPath && program.mainModule.empty() &&
+      !program.javaCommand.endsAfterVersion) {
     printError(loadMessage(MessageId::NoClassPath));
-    context.javaThreadStackSize = stackSizeBefore;
-    context.javaCommand = JavaCommandOptions{};
+    program.javaThreadStackSize = stackSizeBefore;
+    program.javaCommand = JavaCommandOptions{};
     return true;
   }
   // The module of the main class becomes the root of the boot layer, as
   // java -m makes it.
   const std::string moduleProperty = "-Djdk.module.main=";
-  if (!context.mainModule.empty() &&
+  if (!program.mainModule.empty() &&
       std::none_of(options.begin(), options.end(),
                    [&](const std::string& option) { return option.starts_with(moduleProperty); })) {
-    options.push_back(moduleProperty + context.mainModule);
+    options.push_back(moduleProperty + program.mainModule);
   }
   // The class path the VM gets: of several options, the last one counts.
   const std::string prefix = "-Djava.class.path=";
@@ -230,34 +222,37 @@ bool addClassPathAndParameters(LauncherContext& context,
     }
   }
   if (lastClassPath != nullptr) {
-    trace(context.traceDecisions, [&] {
+    trace(settings.traceDecisions, [&] {
       return "class path after expansion and wildcards: " + lastClassPath->substr(prefix.size());
     });
   }
-  context.vmOptions.insert(context.vmOptions.end(), options.begin(), options.end());
-  context.outputFile = outputFileSetting(settings, keys::kOutputFile, settings.outputFile);
-  context.errorFile = outputFileSetting(settings, keys::kErrorFile, settings.errorFile);
+  program.vmOptions.insert(program.vmOptions.end(), options.begin(), options.end());
+  program.outputFile = outputFileSetting(settings, keys::kOutputFile, settings.outputFile);
+  program.errorFile = outputFileSetting(settings, keys::kErrorFile, settings.errorFile);
   return true;
 }
 
 }  // namespace
 
-bool buildVmOptions(LauncherContext& context) {
+bool buildVmOptions(const Settings& settings, const std::function<bool()>& java9,
+                    ProgramStart& program) {
   std::optional<std::vector<std::string>> classPathEntries;
-  return addClassPathAndParameters(context, classPathEntries);
+  return addClassPathAndParameters(settings, java9, program, classPathEntries);
 }
 
-bool buildVmOptionList(LauncherContext& context) {
+bool buildVmOptionList(const Settings& settings, const ChosenRuntime& runtime,
+                       const std::function<bool()>& java9, ProgramStart& program,
+                       ClassDataArchivePlan& archive) {
   std::optional<std::vector<std::string>> classPathEntries;
-  if (!addClassPathAndParameters(context, classPathEntries)) {
+  if (!addClassPathAndParameters(settings, java9, program, classPathEntries)) {
     return false;
   }
   // The archive's name is made of the options so far: the properties that
   // name the program hold its arguments, which differ from start to start.
-  prepareClassDataArchive(context.classDataArchive, archiveStartOf(context),
-                          classPathEntries ? &*classPathEntries : nullptr, context.vmOptions);
-  prependFixedArguments(context);
-  addProgramCommand(context);
+  prepareClassDataArchive(archive, archiveStartOf(settings, runtime, program),
+                          classPathEntries ? &*classPathEntries : nullptr, program.vmOptions);
+  prependFixedArguments(settings, program);
+  addProgramCommand(program);
   return true;
 }
 

@@ -1,6 +1,6 @@
 // The process environment and the option list handed to the VM.
 //
-// The VM's options (LauncherContext::vmOptions) come in this order, and no
+// The VM's options (ProgramStart::vmOptions) come in this order, and no
 // option is taken back once it is in the list:
 //   1. what the environment decides: -Djava.library.path, where the VM takes
 //      its library folders from an option (prepareEnvironment, before the VM
@@ -21,11 +21,15 @@
 // buildVmOptionList makes 2 to 5, after the VM library is loaded.
 #pragma once
 
+#include <functional>
 #include <string>
 
-namespace launcher {
+#include "archive/archive_plan.h"
+#include "core/settings.h"
+#include "options/program_start.h"
+#include "runtime/runtime_choice.h"
 
-struct LauncherContext;
+namespace launcher {
 
 // Publishes the executable's folder in QV_LAUNCHER_HOME (without a trailing
 // separator), so that configured texts, "JRE Path" among them, can name
@@ -37,7 +41,8 @@ void publishLauncherHome(const std::string& executablePath);
 // the library-path option first where the VM takes the list from an option),
 // and puts the configured System Path before and the runtime's bin folder
 // after the inherited program search path.
-void prepareEnvironment(LauncherContext& context);
+void prepareEnvironment(const Settings& settings, const ChosenRuntime& runtime,
+                        ProgramStart& program);
 
 // Appends the class-path option (the main jar first, folder wildcards
 // expanded), the options of JDK_JAVA_OPTIONS and the configured VM
@@ -46,11 +51,16 @@ void prepareEnvironment(LauncherContext& context);
 // option among the parameters nor a module of the main class, it prints
 // MessageId::NoClassPath and adds nothing. False, after saying why, when options that were asked
 // for cannot be read: the start must not go on without them.
-bool buildVmOptions(LauncherContext& context);
+// `java9` says whether the loaded runtime is of Java 9 or later; it is asked
+// only when an option's meaning depends on it.
+bool buildVmOptions(const Settings& settings, const std::function<bool()>& java9,
+                    ProgramStart& program);
 
 // Steps 2 to 5 of the list above, in their order; false as buildVmOptions.
 // The program's fixed arguments are put before main's arguments on the way.
-bool buildVmOptionList(LauncherContext& context);
+bool buildVmOptionList(const Settings& settings, const ChosenRuntime& runtime,
+                       const std::function<bool()>& java9, ProgramStart& program,
+                       ClassDataArchivePlan& archive);
 
 // Replaces %NAME% references by their values; unset names stay as written.
 void expandEnvironment(std::string& text);

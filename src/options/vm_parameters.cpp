@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "platform/memory.h"
-#include "start/launcher_context.h"
 
 namespace launcher {
 
@@ -30,10 +29,10 @@ std::uint64_t shareOf(std::uint64_t kilobytes, std::uint64_t percentage) {
 
 }  // namespace
 
-void splitVmParameters(const std::string& text, LauncherContext& context,
+void splitVmParameters(const std::string& text, std::uint32_t& javaThreadStackSize,
                        std::vector<std::string>& parameters) {
   for (std::string& piece : splitParameterText(text)) {
-    processVmParameter(std::move(piece), context, parameters);
+    processVmParameter(std::move(piece), javaThreadStackSize, parameters);
   }
 }
 
@@ -90,19 +89,19 @@ std::string removeQuotes(std::string parameter) {
   return parameter;
 }
 
-void processVmParameter(std::string parameter, LauncherContext& context,
+void processVmParameter(std::string parameter, std::uint32_t& javaThreadStackSize,
                         std::vector<std::string>& parameters) {
   parameter = removeQuotes(parameter);
-  resolveVmParameter(parameter, context);
+  resolveVmParameter(parameter, javaThreadStackSize);
   parameters.push_back(parameter);
 }
 
-void resolveVmParameter(std::string& parameter, LauncherContext& context) {
+void resolveVmParameter(std::string& parameter, std::uint32_t& javaThreadStackSize) {
   if (isMemoryPercentage(parameter)) {
     parameter = resolveMemoryPercentage(parameter);
   }
   if (parameter.compare(0, 4, "-Xss") == 0) {
-    applyThreadStackSize(parameter.substr(4), context);
+    applyThreadStackSize(parameter.substr(4), javaThreadStackSize);
   }
 }
 
@@ -175,7 +174,7 @@ std::string resolveMemoryPercentage(const std::string& parameter) {
 // more digits than any size has) is no size the launcher can give the
 // thread: like any other invalid size it leaves the earlier one, and the VM
 // refuses the option in its own words.
-void applyThreadStackSize(const std::string& text, LauncherContext& context) {
+void applyThreadStackSize(const std::string& text, std::uint32_t& javaThreadStackSize) {
   if (text.empty()) {
     return;
   }
@@ -209,7 +208,7 @@ void applyThreadStackSize(const std::string& text, LauncherContext& context) {
   }
   const std::uint64_t size = number * unit;
   if (size <= UINT32_MAX) {
-    context.javaThreadStackSize = static_cast<std::uint32_t>(size);
+    javaThreadStackSize = static_cast<std::uint32_t>(size);
   }
 }
 

@@ -3,7 +3,7 @@
 // resolved, and -Xss read as the Java thread's stack size as well.
 //
 //   std::vector<std::string> options;
-//   splitVmParameters("-Xmx50%P \"-Dtitle=My App\"", context, options);
+//   splitVmParameters("-Xmx50%P \"-Dtitle=My App\"", stackSize, options);
 #pragma once
 
 #include <cstdint>
@@ -12,9 +12,8 @@
 
 namespace launcher {
 
-struct LauncherContext;
-
-void splitVmParameters(const std::string& text, LauncherContext& context,
+// `javaThreadStackSize` takes the size of an -Xss among them.
+void splitVmParameters(const std::string& text, std::uint32_t& javaThreadStackSize,
                        std::vector<std::string>& parameters);
 
 // The text cut at unquoted blanks as splitVmParameters cuts it, each piece
@@ -29,12 +28,12 @@ std::size_t findParameterEnd(const std::string& text, std::size_t start);
 // one quote, and an unmatched quote stays.
 std::string removeQuotes(std::string parameter);
 
-void processVmParameter(std::string parameter, LauncherContext& context,
+void processVmParameter(std::string parameter, std::uint32_t& javaThreadStackSize,
                         std::vector<std::string>& parameters);
 
 // The steps of processVmParameter after the quotes: a memory share resolved,
 // and -Xss taken as the Java thread's stack size as well.
-void resolveVmParameter(std::string& parameter, LauncherContext& context);
+void resolveVmParameter(std::string& parameter, std::uint32_t& javaThreadStackSize);
 
 // -Xmx50%P style parameters (percentage, optional :minimum and :maximum in
 // MB, then P for physical memory or T for the address space) as a size in KB.
@@ -52,6 +51,6 @@ NumberList parseNumberList(const std::string& text);
 
 // Sets the Java thread's stack size from the text after "-Xss" when it is
 // a plain number with an optional unit letter.
-void applyThreadStackSize(const std::string& text, LauncherContext& context);
+void applyThreadStackSize(const std::string& text, std::uint32_t& javaThreadStackSize);
 
 }  // namespace launcher

@@ -7,7 +7,6 @@
 #include "platform/paths.h"
 #include "platform/registry.h"
 #include "runtime/runtime_sources.h"
-#include "start/launcher_context.h"
 
 namespace launcher {
 
@@ -17,16 +16,16 @@ bool isKit(const RegistryRoot& root) { return root.kind == RuntimeKind::Developm
 
 bool isJavaSoft(const RegistryRoot& root) { return root.provider == RuntimeProvider::JavaSoft; }
 
-bool kindWanted(const LauncherContext& context, const RegistryRoot& root) {
-  return isKit(root) ? context.jdkWanted : context.jreWanted;
+bool kindWanted(const RuntimeWanted& wanted, const RegistryRoot& root) {
+  return isKit(root) ? wanted.jdkWanted : wanted.jreWanted;
 }
 
-bool providerAllowed(const LauncherContext& context, const RegistryRoot& root) {
-  return isJavaSoft(root) ? context.sunAllowed : context.jrockitAllowed;
+bool providerAllowed(const RuntimeWanted& wanted, const RegistryRoot& root) {
+  return isJavaSoft(root) ? wanted.sunAllowed : wanted.jrockitAllowed;
 }
 
-bool providerFavored(const LauncherContext& context, const RegistryRoot& root) {
-  return isJavaSoft(root) ? context.sunFavored : context.jrockitFavored;
+bool providerFavored(const RuntimeWanted& wanted, const RegistryRoot& root) {
+  return isJavaSoft(root) ? wanted.sunFavored : wanted.jrockitFavored;
 }
 
 // The texts below only serve the trace.
@@ -54,35 +53,34 @@ const char* yesNo(bool value) { return value ? "yes" : "no"; }
 
 }  // namespace
 
-bool findRegistryRuntime(const LauncherContext& context, std::string& home,
-                         std::string* versionName) {
+bool findRegistryRuntime(const RuntimeWanted& wanted, std::string& home, std::string* versionName) {
   // An application that ships its runtime leaves the maximum out, so that
   // it never starts on whatever runtime happens to be installed; the trace
   // says so, since the search below then rejects every entry.
-  if (JavaVersion::sameNumbers(context.maximumVersion, JavaVersion{})) {
-    trace(context.traceDecisions,
+  if (JavaVersion::sameNumbers(wanted.maximumVersion, JavaVersion{})) {
+    trace(wanted.trace,
           [] { return "no Maximum Version: registered runtimes are not considered"; });
   }
   const platform::MachineRegistry machine;
   for (const std::string& note : machine.notes()) {
-    trace(context.traceDecisions, [&] { return note; });
+    trace(wanted.trace, [&] { return note; });
   }
   // The trace shows every home tested, and FavorServer sorts by what the
   // test finds; otherwise homes are tested only as the choice reaches them.
-  const bool deferTests = !context.traceDecisions && context.jvmType != JvmType::FavorServer;
-  std::vector<JreCandidate> candidates = collectRegistryCandidates(context, machine, deferTests);
+  const bool deferTests = !wanted.trace && wanted.jvmType != JvmType::FavorServer;
+  std::vector<JreCandidate> candidates = collectRegistryCandidates(wanted, machine, deferTests);
   if (candidates.empty()) {
     return false;
   }
-  sortCandidates(candidates, context);
-  trace(context.traceDecisions, [&] {
+  sortCandidates(candidates, wanted);
+  trace(wanted.trace, [&] {
     std::string line = "sorted candidates:";
     for (std::size_t i = 0; i < candidates.size(); ++i) {
       line += (i == 0 ? " " : ", ") + numbersText(candidates[i].version) + " " + candidates[i].home;
     }
     return line;
   });
-  const JreCandidate* chosen = selectCandidate(candidates, context, &machine);
+  const JreCandidate* chosen = selectCandidate(candidates, wanted, &machine);
   if (chosen == nullptr) {
     return false;
   }
@@ -93,17 +91,17 @@ bool findRegistryRuntime(const LauncherContext& context, std::string& home,
   return true;
 }
 
-std::vector<JreCandidate> collectRegistryCandidates(const LauncherContext& context,
+std::vector<JreCandidate> collectRegistryCandidates(const RuntimeWanted& wanted,
                                                     const platform::MachineRegistry& machine,
                                                     bool deferTests) {
   std::vector<JreCandidate> candidates;
   for (const RegistryRoot& root : kRegistryRoots) {
-    const bool kindRead = context.bothKinds || kindWanted(context, root);
-    const bool providerRead = providerAllowed(context, root) || providerFavored(context, root);
+    const bool kindRead = wanted.bothKinds || kindWanted(wanted, root);
+    const bool providerRead = providerAllowed(wanted, root) || providerFavored(wanted, root);
     if (kindRead && providerRead) {
-      scanRegistryRoot(context, machine, root, candidates, deferTests);
+      scanRegistryRoot(wanted, machine, root, candidates, deferTests);
     } else {
-      trace(context.traceDecisions, [&] {
+      trace(wanted.trace, [&] {
         return platform::rootTraceName(root.path) + ": not read, its " +
                (kindRead ? "provider is not allowed" : "kind is not wanted");
       });
@@ -112,13 +110,12 @@ std::vector<JreCandidate> collectRegistryCandidates(const LauncherContext& conte
   return candidates;
 }
 
-void scanRegistryRoot(const LauncherContext& context, const platform::MachineRegistry& machine,
+void scanRegistryRoot(const RuntimeWanted& wanted, const platform::MachineRegistry& machine,
                       const RegistryRoot& root, std::vector<JreCandidate>& candidates,
                       bool deferTests) {
   platform::RegistryKey key;
   if (!key.open(machine, root.path)) {
-    trace(context.traceDecisions,
-          [&] { return platform::rootTraceName(root.path) + ": not present"; });
+    trace(wanted.trace, [&] { return platform::rootTraceName(root.path) + ": not present"; });
     return;
   }
   // The names are listed before any version key is opened, in the order the
@@ -128,15 +125,15 @@ void scanRegistryRoot(const LauncherContext& context, const platform::MachineReg
   for (std::uint32_t index = 0; key.subkeyName(index, name); ++index) {
     names.push_back(name);
   }
-  trace(context.traceDecisions, [&] {
+  trace(wanted.trace, [&] {
     return platform::rootTraceName(root.path) + ": " + platform::versionCountText(names.size());
   });
   for (const std::string& subkeyName : names) {
     JavaVersion version;
     version.parse(subkeyName, 0);
     JavaHomeReading reading;
-    if (!JavaVersion::inWindow(version, context.minimumVersion, context.maximumVersion)) {
-      trace(context.traceDecisions, [&] {
+    if (!JavaVersion::inWindow(version, wanted.minimumVersion, wanted.maximumVersion)) {
+      trace(wanted.trace, [&] {
         // The search never looks at such a home; the trace shows where it is.
         platform::RegistryKey versionKey;
         std::string javaHome;
@@ -145,19 +142,19 @@ void scanRegistryRoot(const LauncherContext& context, const platform::MachineReg
           reading.home = javaHome + " (not tested)";
         }
         return describeEntry(root, subkeyName, version, reading) +
-               ": rejected, outside the window " + numbersText(context.minimumVersion) + " to " +
-               numbersText(context.maximumVersion);
+               ": rejected, outside the window " + numbersText(wanted.minimumVersion) + " to " +
+               numbersText(wanted.maximumVersion);
       });
       continue;
     }
-    const bool favored = kindWanted(context, root) && providerFavored(context, root);
+    const bool favored = kindWanted(wanted, root) && providerFavored(wanted, root);
     if (deferTests) {
       candidates.push_back(
           {version, {}, false, favored, JreCandidate::Test::Pending, &root, subkeyName});
       continue;
     }
-    if (!readJavaHome(context, machine, root, subkeyName, reading)) {
-      trace(context.traceDecisions, [&] {
+    if (!readJavaHome(wanted, machine, root, subkeyName, reading)) {
+      trace(wanted.trace, [&] {
         return describeEntry(root, subkeyName, version, reading) + ": rejected, " +
                reading.rejection;
       });
@@ -165,14 +162,14 @@ void scanRegistryRoot(const LauncherContext& context, const platform::MachineReg
     }
     candidates.push_back({version, reading.home, reading.serverVm, favored,
                           JreCandidate::Test::Passed, &root, subkeyName});
-    trace(context.traceDecisions, [&] {
+    trace(wanted.trace, [&] {
       return describeEntry(root, subkeyName, version, reading) + ": candidate, favored " +
              yesNo(favored) + ", server VM " + yesNo(reading.serverVm);
     });
   }
 }
 
-bool readJavaHome(const LauncherContext& context, const platform::MachineRegistry& machine,
+bool readJavaHome(const RuntimeWanted& wanted, const platform::MachineRegistry& machine,
                   const RegistryRoot& root, const std::string& subkeyName,
                   JavaHomeReading& reading) {
   platform::RegistryKey key;
@@ -199,8 +196,8 @@ bool readJavaHome(const LauncherContext& context, const platform::MachineRegistr
     reading.home += std::string("jre") + platform::kDirSeparator;
   }
   const JvmType testedType =
-      context.jvmType == JvmType::FavorServer && root.favorServerTestedAsDefault ? JvmType::Default
-                                                                                 : context.jvmType;
+      wanted.jvmType == JvmType::FavorServer && root.favorServerTestedAsDefault ? JvmType::Default
+                                                                                : wanted.jvmType;
   bool serverVm = false;
   reading.vmLibrary = chooseJvmLibrary(reading.home, testedType, &serverVm);
   if (reading.vmLibrary.empty()) {
@@ -209,9 +206,9 @@ bool readJavaHome(const LauncherContext& context, const platform::MachineRegistr
   }
   // The library that will be loaded is the one the configured type picks,
   // which under FavorServer may differ from the one tested above.
-  const std::string loaded = testedType == context.jvmType
+  const std::string loaded = testedType == wanted.jvmType
                                  ? reading.vmLibrary
-                                 : chooseJvmLibrary(reading.home, context.jvmType);
+                                 : chooseJvmLibrary(reading.home, wanted.jvmType);
   if (platform::builtForAnotherProcessor(loaded)) {
     reading.rejection = "VM library built for another processor";
     return false;
@@ -220,9 +217,9 @@ bool readJavaHome(const LauncherContext& context, const platform::MachineRegistr
   return true;
 }
 
-void sortCandidates(std::vector<JreCandidate>& candidates, const LauncherContext& context) {
-  const bool byFavor = context.bothKinds;
-  const bool byServer = context.jvmType == JvmType::FavorServer;
+void sortCandidates(std::vector<JreCandidate>& candidates, const RuntimeWanted& wanted) {
+  const bool byFavor = wanted.bothKinds;
+  const bool byServer = wanted.jvmType == JvmType::FavorServer;
   std::stable_sort(candidates.begin(), candidates.end(),
                    [&](const JreCandidate& a, const JreCandidate& b) {
                      if (byFavor && a.favored != b.favored) {
@@ -236,13 +233,13 @@ void sortCandidates(std::vector<JreCandidate>& candidates, const LauncherContext
 }
 
 const JreCandidate* selectCandidate(std::vector<JreCandidate>& candidates,
-                                    const LauncherContext& context,
+                                    const RuntimeWanted& wanted,
                                     const platform::MachineRegistry* machine) {
   // A deferred candidate is tested once, the first time the choice meets it.
   const auto usable = [&](JreCandidate& candidate) {
     if (candidate.test == JreCandidate::Test::Pending) {
       JavaHomeReading reading;
-      const bool passed = machine != nullptr && readJavaHome(context, *machine, *candidate.root,
+      const bool passed = machine != nullptr && readJavaHome(wanted, *machine, *candidate.root,
                                                              candidate.subkeyName, reading);
       candidate.test = passed ? JreCandidate::Test::Passed : JreCandidate::Test::Failed;
       candidate.home = reading.home;
@@ -250,12 +247,12 @@ const JreCandidate* selectCandidate(std::vector<JreCandidate>& candidates,
     }
     return candidate.test == JreCandidate::Test::Passed;
   };
-  for (const std::string& entry : context.preferredVersions) {
+  for (const std::string& entry : wanted.preferredVersions) {
     JavaVersion preferred;
     preferred.parse(entry, 0);
     for (JreCandidate& candidate : candidates) {
       if (JavaVersion::matchesPreferred(candidate.version, preferred) && usable(candidate)) {
-        trace(context.traceDecisions, [&] {
+        trace(wanted.trace, [&] {
           return "preferred version \"" + entry + "\" chose " + numbersText(candidate.version) +
                  " " + candidate.home;
         });
@@ -265,7 +262,7 @@ const JreCandidate* selectCandidate(std::vector<JreCandidate>& candidates,
   }
   for (JreCandidate& candidate : candidates) {
     if (usable(candidate)) {
-      trace(context.traceDecisions, [&] {
+      trace(wanted.trace, [&] {
         return "no preferred version matched: the first sorted candidate " +
                numbersText(candidate.version) + " " + candidate.home;
       });

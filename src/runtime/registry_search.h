@@ -9,10 +9,9 @@
 #include <vector>
 
 #include "runtime/java_version.h"
+#include "runtime/runtime_choice.h"
 
 namespace launcher {
-
-struct LauncherContext;
 
 namespace platform {
 class MachineRegistry;
@@ -79,7 +78,7 @@ struct JavaHomeReading {
 // True and the home of the chosen candidate when the machine holds a usable
 // registered runtime; false otherwise. Silent apart from the trace. The
 // version name it was registered under goes to `versionName` when given.
-bool findRegistryRuntime(const LauncherContext& context, std::string& home,
+bool findRegistryRuntime(const RuntimeWanted& wanted, std::string& home,
                          std::string* versionName = nullptr);
 
 // Every usable version of every root that the kind and provider flags let
@@ -89,31 +88,31 @@ bool findRegistryRuntime(const LauncherContext& context, std::string& home,
 // with many registered runtimes a file search per home. The choice is the
 // same, since a candidate's sort keys do not depend on the test unless the
 // server VM is a sort key (FavorServer).
-std::vector<JreCandidate> collectRegistryCandidates(const LauncherContext& context,
+std::vector<JreCandidate> collectRegistryCandidates(const RuntimeWanted& wanted,
                                                     const platform::MachineRegistry& machine,
                                                     bool deferTests = false);
 
 // Appends the usable versions of one root to `candidates`.
-void scanRegistryRoot(const LauncherContext& context, const platform::MachineRegistry& machine,
+void scanRegistryRoot(const RuntimeWanted& wanted, const platform::MachineRegistry& machine,
                       const RegistryRoot& root, std::vector<JreCandidate>& candidates,
                       bool deferTests = false);
 
 // Reads the JavaHome of version `subkeyName` under `root` and tests the
 // VM library in it. True when the version is a candidate.
-bool readJavaHome(const LauncherContext& context, const platform::MachineRegistry& machine,
+bool readJavaHome(const RuntimeWanted& wanted, const platform::MachineRegistry& machine,
                   const RegistryRoot& root, const std::string& subkeyName,
                   JavaHomeReading& reading);
 
 // Favored first (only when both kinds are read), server VMs first (only for
 // FavorServer), then higher versions first; ties keep their collected order.
-void sortCandidates(std::vector<JreCandidate>& candidates, const LauncherContext& context);
+void sortCandidates(std::vector<JreCandidate>& candidates, const RuntimeWanted& wanted);
 
 // The first sorted candidate that matches the first preferred version that
 // matches any, else the first sorted candidate; null when none is left.
 // Candidates still untested are tested on `machine` as the choice reaches
 // them, and skipped when they fail.
 const JreCandidate* selectCandidate(std::vector<JreCandidate>& candidates,
-                                    const LauncherContext& context,
+                                    const RuntimeWanted& wanted,
                                     const platform::MachineRegistry* machine = nullptr);
 
 }  // namespace launcher

@@ -7,25 +7,25 @@
 #include "platform/text.h"
 #include "platform/trust.h"
 #include "runtime/registry_search.h"
-#include "start/launcher_context.h"
 
 namespace launcher {
 
-bool searchRuntimeSources(LauncherContext& context) {
-  const bool tracing = context.traceDecisions;
+bool searchRuntimeSources(const Settings& settings, const RuntimeWanted& wanted,
+                          ChosenRuntime& chosen) {
+  const bool tracing = settings.traceDecisions;
   // Takes the VM library of `home` when it has one, and tells the trace.
   const auto tryHome = [&](const char* source, const std::string& home) {
-    context.jvmLibraryPath = chooseJvmLibrary(home, context.jvmType);
+    chosen.jvmLibraryPath = chooseJvmLibrary(home, wanted.jvmType);
     trace(tracing, [&] {
       return std::string("source ") + source + ": home " + home + ", " +
-             (context.jvmLibraryPath.empty() ? "no fitting VM library"
-                                             : "VM library " + context.jvmLibraryPath);
+             (chosen.jvmLibraryPath.empty() ? "no fitting VM library"
+                                            : "VM library " + chosen.jvmLibraryPath);
     });
-    return !context.jvmLibraryPath.empty();
+    return !chosen.jvmLibraryPath.empty();
   };
   // %JAVA_HOME% and the like stand for their values. A value that expands
   // to nothing is no folder: with a separator added it would name the root.
-  std::string home = context.configuredJrePath;
+  std::string home = settings.jrePath;
   platform::expandEnvironment(home);
   bool found = false;
   if (home.empty()) {
@@ -39,7 +39,7 @@ bool searchRuntimeSources(LauncherContext& context) {
     // root would load that user's library. Such a folder must pass the
     // trust rule from the root of the file system down.
     const platform::TrustVerdict verdict =
-        context.settings.jrePathFile.empty()
+        settings.jrePathFile.empty()
             ? platform::TrustVerdict{platform::Trust::Trusted, {}}
             : platform::checkTrusted(home, home, platform::PathKind::Folder);
     if (verdict.trust == platform::Trust::Refused) {
@@ -50,28 +50,28 @@ bool searchRuntimeSources(LauncherContext& context) {
     }
   }
   if (!found) {
-    if (findPrivateRuntime(context, home)) {
+    if (findPrivateRuntime(settings.executablePath, home)) {
       found = tryHome("private runtime", home);
     } else {
       trace(tracing, [] { return "source private runtime: none beside the executable"; });
     }
   }
   if (!found) {
-    if (findRegistryRuntime(context, home, &context.registeredVersion)) {
+    if (findRegistryRuntime(wanted, home, &chosen.registeredVersion)) {
       found = tryHome("registered runtimes", home);
     } else {
       trace(tracing, [] { return "source registered runtimes: none usable"; });
     }
   }
   trace(tracing, [&] {
-    return found ? "chosen VM library: " + context.jvmLibraryPath
+    return found ? "chosen VM library: " + chosen.jvmLibraryPath
                  : std::string("no VM library found");
   });
   return found;
 }
 
-bool findPrivateRuntime(const LauncherContext& context, std::string& home) {
-  const std::string& modulePath = context.settings.executablePath;
+bool findPrivateRuntime(const std::string& executablePath, std::string& home) {
+  const std::string& modulePath = executablePath;
   if (modulePath.empty()) {
     return false;
   }

@@ -5,19 +5,20 @@
 #include <string>
 
 #include "core/jvm_type.h"
+#include "core/settings.h"
+#include "runtime/runtime_choice.h"
 
 namespace launcher {
 
-struct LauncherContext;
-
 // Tries the runtime sources in their order: the configured "JRE Path", the
 // private runtime beside the executable, the registered runtimes. True when
-// one of them yields a VM library, whose path goes to `jvmLibraryPath`.
-bool searchRuntimeSources(LauncherContext& context);
+// one of them yields a VM library, whose path goes to `chosen`.
+bool searchRuntimeSources(const Settings& settings, const RuntimeWanted& wanted,
+                          ChosenRuntime& chosen);
 
-// True and `home` (ending in a separator) when the executable's folder, or
-// else its jre subfolder, holds a runtime.
-bool findPrivateRuntime(const LauncherContext& context, std::string& home);
+// True and `home` (ending in a separator) when the folder of the executable
+// `executablePath`, or else its jre subfolder, holds a runtime.
+bool findPrivateRuntime(const std::string& executablePath, std::string& home);
 
 // The full path of the VM library below `home` that fits `jvmType`; empty
 // when none fits. When one is found, `isServer` (if given) tells whether it

@@ -1,12 +1,11 @@
 #include "start/command_line.h"
 
 #include "platform/process.h"
-#include "start/launcher_context.h"
 
 namespace launcher {
 
-void fillArguments(LauncherContext& context) {
-  context.arguments = platform::commandLineArguments();
+void fillArguments(std::vector<std::string>& arguments) {
+  arguments = platform::commandLineArguments();
 }
 
 }  // namespace launcher

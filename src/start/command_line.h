@@ -3,11 +3,12 @@
 // platform/command_line.h, on Linux as the kernel hands them over).
 #pragma once
 
+#include <string>
+#include <vector>
+
 namespace launcher {
 
-struct LauncherContext;
-
-// Fills `context.arguments` from the process's command line.
-void fillArguments(LauncherContext& context);
+// Fills `arguments` from the process's command line.
+void fillArguments(std::vector<std::string>& arguments);
 
 }  // namespace launcher

@@ -5,11 +5,9 @@
 #include "config/configuration.h"
 #include "core/launcher_version.h"
 #include "core/messages.h"
-#include "core/service_state.h"
 #include "core/trace.h"
 #include "instance/service.h"
-#include "instance/single_instance.h"
-#include "jvm/java_thread.h"
+#include "instance/service_state.h"
 #include "jvm/java_vm.h"
 #include "options/vm_options.h"
 #include "platform/environment.h"
@@ -18,6 +16,7 @@
 #include "platform/profile.h"
 #include "runtime/runtime_sources.h"
 #include "start/command_line.h"
+#include "start/java_thread.h"
 #include "ui/missing_runtime_dialog.h"
 #include "ui/splash_screen.h"
 
@@ -26,19 +25,19 @@ namespace launcher {
 ServiceState* serviceState = nullptr;
 
 void LauncherContext::destroyVm(LauncherContext& context) {
-  context.vmRan_ = context.javaVm != nullptr;
-  destroyJavaVm(context);
+  context.vmRan_ = context.vm.javaVm != nullptr;
+  destroyJavaVm(context.vm);
 }
 
 void LauncherContext::concludeClassDataArchive(LauncherContext& context) {
   finishClassDataArchive(context.classDataArchive, context.vmRan_);
 }
 
-void LauncherContext::closeVmAccess(LauncherContext& context) { context.javaVmAccess.close(); }
+void LauncherContext::closeVmAccess(LauncherContext& context) { context.vm.javaVmAccess.close(); }
 
 void LauncherContext::endSingleInstance(LauncherContext& context) {
-  if (context.singleInstance) {
-    tearDownSingleInstance(context);
+  if (context.instance.singleInstance) {
+    tearDownSingleInstance(context.instance);
   }
 }
 
@@ -66,24 +65,25 @@ private:
 }  // namespace
 
 bool LauncherContext::initialize() {
-  traceDecisions = traceRequested();
+  settings.traceDecisions = traceRequested();
   // A trace that users send in says first which launcher wrote it.
-  trace(traceDecisions, [] { return std::string("launcher ") + kLauncherVersion; });
-  fillArguments(*this);
-  if (!readStartSettings(*this) || !setUpSingleInstance(*this)) {
+  trace(settings.traceDecisions, [] { return std::string("launcher ") + kLauncherVersion; });
+  fillArguments(program.arguments);
+  if (!readStartSettings(settings) || !setUpSingleInstance(instance, settings, program.arguments,
+                                                           vm.javaVmAccess, program.mainClass)) {
     return false;
   }
-  if (singleInstance && !isFirstInstance) {
+  if (instance.singleInstance && !instance.isFirstInstance) {
     return true;
   }
   publishLauncherHome(settings.executablePath);
-  if (!readConfiguration(*this)) {
+  if (!readConfiguration(settings, wanted, program)) {
     return false;
   }
-  if (overrideWorkingDir) {
+  if (program.overrideWorkingDir) {
     applyWorkingDirectoryOverride();
   }
-  return searchRuntimeSources(*this) || askForRuntime();
+  return searchRuntimeSources(settings, wanted, runtime) || askForRuntime();
 }
 
 // Relative paths in the configuration and in the runtime search resolve
@@ -98,16 +98,16 @@ void LauncherContext::applyWorkingDirectoryOverride() {
 // No source yielded a VM library: the user may pick a runtime folder, which
 // is remembered for the next start (per user, except for a service).
 bool LauncherContext::askForRuntime() {
-  if (refuseMissingRuntimeInService(*this)) {
+  if (refuseMissingRuntimeInService(settings)) {
     return true;  // the service reports the missing runtime to its manager
   }
-  MissingRuntimeDialog dialog(composeMissingRuntimeMessage(*this), jvmType);
+  MissingRuntimeDialog dialog(composeMissingRuntimeMessage(wanted), wanted.jvmType);
   if (dialog.showModal() != 1) {
     return false;
   }
-  jvmLibraryPath = dialog.chosenJvmLibrary();
-  const bool perUser = isNtPlatform() && !serviceMode;
-  const std::string target = perUser ? getPerUserConfigPath(*this, true) : settings.configPath;
+  runtime.jvmLibraryPath = dialog.chosenJvmLibrary();
+  const bool perUser = isNtPlatform() && !settings.serviceMode;
+  const std::string target = perUser ? getPerUserConfigPath(settings, true) : settings.configPath;
   // "JRE Path" is read with its %NAME% references expanded, and the
   // configuration file has no way to say a plain "%": a folder whose name
   // would expand is used for this start only, or the next start would
@@ -131,23 +131,41 @@ bool LauncherContext::askForRuntime() {
 }
 
 int LauncherContext::run() {
-  if (singleInstance && !isFirstInstance) {
-    return waitForFirstInstance(*this);
+  if (instance.singleInstance && !instance.isFirstInstance) {
+    return waitForFirstInstance(instance);
   }
   // A run that never reached main has no VM for other threads to call.
-  const AccessCloserUnlessOpen accessCloser(javaVmAccess);
-  prepareEnvironment(*this);
-  if (!loadJvmLibrary(*this) || !buildVmOptionList(*this)) {
+  const AccessCloserUnlessOpen accessCloser(vm.javaVmAccess);
+  prepareEnvironment(settings, runtime, program);
+  if (!loadJvmLibrary(runtime.jvmLibraryPath, vm) ||
+      !buildVmOptionList(
+          settings, runtime, [this] { return runtimeIsJava9OrLater(vm); }, program,
+          classDataArchive)) {
     return -1;
   }
-  showSplashScreen(*this);
+  showSplashScreen(settings, runtime, program);
   const int exitCode = runJavaThread(*this);
   if (exitCode != 0) {
     return -1;
   }
   // The java command ends with 1 when main ended by throwing; the launcher
   // does so only when asked.
-  return failOnException && mainThrew ? 1 : 0;
+  return program.failOnException && vm.mainThrew ? 1 : 0;
+}
+
+ServiceProgram serviceProgramOf(LauncherContext& context) {
+  ServiceProgram program;
+  program.run = [&context](const std::vector<std::string>& startArguments) {
+    std::vector<std::string>& arguments = context.program.arguments;
+    arguments.insert(arguments.end(), startArguments.begin(), startArguments.end());
+    return context.run();
+  };
+  program.javaVmAccess = &context.vm.javaVmAccess;
+  program.mainClass = &context.program.mainClass;
+  program.executablePath = context.settings.executablePath;
+  program.configPath = context.settings.configPath;
+  program.runtimeFound = !context.runtime.jvmLibraryPath.empty();
+  return program;
 }
 
 }  // namespace launcher

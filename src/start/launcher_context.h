@@ -5,37 +5,19 @@
 //   int result = context.initialize() ? context.run() : -1;
 #pragma once
 
-#include <cstdint>
-#include <string>
-#include <vector>
-
 #include "archive/archive_plan.h"
-#include "config/settings.h"
-#include "core/jvm_type.h"
-#include "instance/instance_link.h"
-#include "jvm/java_vm_access.h"
-#include "options/java_command.h"
-#include "platform/shared_memory.h"
-#include "platform/thread.h"
-#include "runtime/java_version.h"
-
-// The VM's interfaces as jni.h names them in C++. Only src/jvm, which calls
-// into the VM, includes jni.h; everyone else passes these pointers along.
-struct JavaVM_;
-struct JNIEnv_;
+#include "core/settings.h"
+#include "instance/service_state.h"
+#include "instance/single_instance.h"
+#include "jvm/running_vm.h"
+#include "options/program_start.h"
+#include "runtime/runtime_choice.h"
 
 namespace launcher {
 
-struct SingleInstanceBlock;
-
+// The records follow the start: each step fills one and reads those before
+// it, and each room is handed only the records it needs.
 struct LauncherContext {
-  LauncherContext() = default;
-  ~LauncherContext() = default;
-  LauncherContext(const LauncherContext&) = delete;
-  LauncherContext& operator=(const LauncherContext&) = delete;
-  LauncherContext(LauncherContext&&) = delete;
-  LauncherContext& operator=(LauncherContext&&) = delete;
-
   // The start-up sequence. False means the start failed (its diagnostic is
   // printed); true means run() goes on, also for a second instance.
   bool initialize();
@@ -44,72 +26,20 @@ struct LauncherContext {
   // a failure, or a first instance's answer in a second instance.
   int run();
 
-  // The configuration of this start, read once; the fields below that
-  // hold configured values are set from it.
+  // The configuration of this start, read once.
   Settings settings;
-  JvmType jvmType = JvmType::Default;
-  std::string jvmLibraryPath;
-  JavaVM_* javaVm = nullptr;
-  JNIEnv_* jniEnv = nullptr;
-  std::string mainClass;
-  // "Main Jar": first on the class path, and the source of the main class
-  // when "Main Class" is not given (mainClass then stays empty until the
-  // Java thread has read the jar's manifest).
-  std::string mainJar;
-  // The module of the main class ("Main Module", or the module part of a
-  // "Main Class" written module/class as for java -m); empty for a main
-  // class on the class path. mainClass may then be empty until the Java
-  // thread has read the class the module's descriptor names.
-  std::string mainModule;
-  // What the java command's own options among the VM parameters asked for.
-  JavaCommandOptions javaCommand;
-  JavaVersion minimumVersion;
-  JavaVersion maximumVersion;
-  std::vector<std::string> arguments;
-  bool serviceMode = false;
-  bool jdkWanted = false;
-  bool jreWanted = false;
-  bool bothKinds = true;
-  bool jrockitAllowed = false;
-  bool sunAllowed = true;
-  bool jrockitFavored = false;
-  bool sunFavored = true;
-  std::string productName;
-  std::string productCode;
-  std::vector<std::string> vmOptions;
-  std::vector<std::string> preferredVersions;
-  std::string configuredJrePath;
-  std::string libraryPath;
-  SingleInstanceBlock* sharedBlock = nullptr;
-  platform::SharedMemory mappingHandle;
-  platform::Thread listenerThread;
-  // The rest of single-instance mode: how this start reaches the others.
-  InstanceLink instanceLink;
-  bool isFirstInstance = false;
-  bool singleInstance = false;
-  std::string outputFile;
-  std::string errorFile;
-  std::string systemPath;
-  bool failureCheck = false;
-  // "Fail On Exception": an exception that escapes main ends the start
-  // with 1, as with the java command; mainThrew says that one did.
-  bool failOnException = false;
-  bool mainThrew = false;
-  bool overrideWorkingDir = false;
-  std::uint32_t javaThreadStackSize = 0;
-  // JNI_CreateJavaVM and JNI_GetDefaultJavaVMInitArgs of the loaded library;
-  // src/jvm/java_vm.cpp calls them with their JNI types.
-  void* createJavaVmEntry = nullptr;
-  void* getDefaultInitArgsEntry = nullptr;
-  // Set from the environment at the start: write the decision trace.
-  bool traceDecisions = false;
-  // How threads other than the Java thread reach the VM.
-  JavaVmAccess javaVmAccess;
-  // The version under which the registered runtime search found the chosen
-  // runtime; empty when another source gave it.
-  std::string registeredVersion;
+  // What the configuration asks of a runtime, and the runtime chosen.
+  RuntimeWanted wanted;
+  ChosenRuntime runtime;
+  // What the Java program is started with.
+  ProgramStart program;
   // What this start does with the class-data archive.
   ClassDataArchivePlan classDataArchive;
+  // The VM library and the VM.
+  RunningVm vm;
+  // Single-instance mode: how this start reaches the others.
+  SingleInstanceState instance;
+
   // One step of the teardown, taken when its owner goes. The owners below
   // are declared in the reverse of their teardown order, after everything
   // they let go of, so that every way out of a start, early or late, tears
@@ -153,5 +83,9 @@ private:
   TeardownStep classDataArchiveEnd_{*this, concludeClassDataArchive};
   TeardownStep vmEnd_{*this, destroyVm};
 };
+
+// What a service runs: the run step of this start, with the service's start
+// arguments after the program's own.
+ServiceProgram serviceProgramOf(LauncherContext& context);
 
 }  // namespace launcher

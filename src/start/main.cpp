@@ -1,5 +1,5 @@
-#include "core/service_state.h"
 #include "instance/service.h"
+#include "instance/service_state.h"
 #include "platform/console.h"
 #include "platform/process.h"
 #include "start/launcher_context.h"
@@ -17,8 +17,8 @@ int main() {
 
   int result = -1;
   if (context.initialize()) {
-    if (context.serviceMode) {
-      if (prepareService(context, state)) {
+    if (context.settings.serviceMode) {
+      if (prepareService(state, serviceProgramOf(context))) {
         result = runServiceDispatcher(state);
       }
     } else {

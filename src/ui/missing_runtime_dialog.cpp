@@ -4,8 +4,8 @@
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "runtime/java_version.h"
+#include "runtime/runtime_choice.h"
 #include "runtime/runtime_sources.h"
-#include "start/launcher_context.h"
 
 namespace launcher {
 
@@ -32,12 +32,12 @@ std::string requirementText(const JavaVersion& minimum, const JavaVersion& maxim
   return formatText(loadMessage(MessageId::VersionBetween), lowest.c_str(), highest.c_str());
 }
 
-std::string composeMissingRuntimeMessage(const LauncherContext& context) {
+std::string composeMissingRuntimeMessage(const RuntimeWanted& wanted) {
   // Only a plain server request needs the server VM; FavorServer takes any.
   const MessageId id =
-      context.jvmType == JvmType::Server ? MessageId::NoServerRuntime : MessageId::NoRuntime;
+      wanted.jvmType == JvmType::Server ? MessageId::NoServerRuntime : MessageId::NoRuntime;
   return formatText(loadMessage(id),
-                    requirementText(context.minimumVersion, context.maximumVersion).c_str());
+                    requirementText(wanted.minimumVersion, wanted.maximumVersion).c_str());
 }
 
 bool MissingRuntimeDialog::pickFolder(const std::string& folder) {

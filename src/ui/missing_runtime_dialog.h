@@ -1,18 +1,16 @@
 // The dialog that tells the user no fitting runtime was found and lets them
 // pick a runtime folder: a window on Windows, a prompt on a Linux terminal.
 //
-//   MissingRuntimeDialog dialog(composeMissingRuntimeMessage(context), context.jvmType);
+//   MissingRuntimeDialog dialog(composeMissingRuntimeMessage(wanted), wanted.jvmType);
 //   if (dialog.showModal() == 1) { use(dialog.chosenJvmLibrary(), dialog.chosenFolder()); }
 #pragma once
 
 #include <string>
 
 #include "core/jvm_type.h"
+#include "runtime/runtime_choice.h"
 
 namespace launcher {
-
-struct JavaVersion;
-struct LauncherContext;
 
 // What the configured version window asks for: "latest version", "minimum
 // version 1.5", "version between 1.5.0.10 and 1.6", ...
@@ -20,7 +18,7 @@ std::string requirementText(const JavaVersion& minimum, const JavaVersion& maxim
 
 // MessageId::NoServerRuntime (server VM) or MessageId::NoRuntime, filled
 // with the version requirement made from the configured window.
-std::string composeMissingRuntimeMessage(const LauncherContext& context);
+std::string composeMissingRuntimeMessage(const RuntimeWanted& wanted);
 
 class MissingRuntimeDialog {
 public:

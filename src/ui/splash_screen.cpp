@@ -1,7 +1,5 @@
 #include "ui/splash_screen.h"
 
-#include <jni.h>
-
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -12,7 +10,7 @@
 #include "platform/library.h"
 #include "platform/paths.h"
 #include "platform/text.h"
-#include "start/launcher_context.h"
+#include "runtime/runtime_choice.h"
 
 namespace launcher {
 
@@ -23,8 +21,9 @@ using SplashLoadFileFunction = int (*)(const char*);
 using SplashLoadMemoryFunction = int (*)(void*, int);
 using SplashSetFileJarNameFunction = void (*)(const char*, const char*);
 using SplashSetScaleFactorFunction = void (*)(float);
-using SplashGetScaledImageNameFunction = jboolean (*)(const char*, const char*, float*, char*,
-                                                      std::size_t);
+// The library answers this one with a JNI boolean, an unsigned char.
+using SplashGetScaledImageNameFunction = unsigned char (*)(const char*, const char*, float*, char*,
+                                                           std::size_t);
 using SplashGetScaledImgNameMaxPstfixLenFunction = int (*)(const char*);
 
 // The entry points of the runtime's splash-screen library. The three that
@@ -50,10 +49,11 @@ void find(void* library, const char* name, Function& function) {
 // Linux, bin\server on Windows, also in the jre folder of Java 8), where the
 // VM's graphics code loads it from: the program then meets the splash the
 // launcher showed, not a second copy of the library.
-bool loadSplashLibrary(const LauncherContext& context, SplashLibrary& splash) {
+bool loadSplashLibrary(const Settings& settings, const ChosenRuntime& runtime,
+                       SplashLibrary& splash) {
   std::string vmFolder;
   std::string runtimeFolder;
-  if (!platform::parentFolder(context.jvmLibraryPath, vmFolder) ||
+  if (!platform::parentFolder(runtime.jvmLibraryPath, vmFolder) ||
       !platform::parentFolder(vmFolder, runtimeFolder)) {
     return false;
   }
@@ -61,7 +61,7 @@ bool loadSplashLibrary(const LauncherContext& context, SplashLibrary& splash) {
   void* library = nullptr;
   platform::SystemError error;
   if (!platform::loadLibrary(path, library, error)) {
-    trace(context.traceDecisions, [&] {
+    trace(settings.traceDecisions, [&] {
       return "splash screen: the runtime's library " + path + " does not load (" +
              (error.detail.empty() ? std::to_string(error.code) : error.detail) + "), no splash";
     });
@@ -76,7 +76,7 @@ bool loadSplashLibrary(const LauncherContext& context, SplashLibrary& splash) {
   find(library, "SplashGetScaledImgNameMaxPstfixLen", splash.scaledSuffixLength);
   if (splash.init == nullptr || splash.loadFile == nullptr || splash.loadMemory == nullptr ||
       splash.setFileJarName == nullptr) {
-    trace(context.traceDecisions,
+    trace(settings.traceDecisions,
           [&] { return "splash screen: " + path + " lacks the splash entry points, no splash"; });
     return false;
   }
@@ -99,7 +99,7 @@ std::string scaledImageName(const SplashLibrary& splash, const std::string& jar,
   }
   std::vector<char> name(image.size() + static_cast<std::size_t>(suffix) + 1, '\0');
   if (splash.scaledImageName(jar.empty() ? nullptr : jar.c_str(), image.c_str(), &scale,
-                             name.data(), name.size()) == JNI_FALSE) {
+                             name.data(), name.size()) == 0) {
     scale = 1;
     return {};
   }
@@ -109,10 +109,10 @@ std::string scaledImageName(const SplashLibrary& splash, const std::string& jar,
 
 // True when the VM options make the program headless, as the last
 // -Djava.awt.headless does for the java command: it shows no splash then.
-bool headless(const LauncherContext& context) {
+bool headless(const ProgramStart& program) {
   const std::string prefix = "-Djava.awt.headless=";
   bool headless = false;
-  for (const std::string& option : context.vmOptions) {
+  for (const std::string& option : program.vmOptions) {
     if (option.starts_with(prefix)) {
       headless = platform::equalsIgnoringCase(option.substr(prefix.size()), "true");
     }
@@ -156,44 +156,45 @@ bool showJarImage(const SplashLibrary& splash, const std::string& jar, const std
 
 // The image the main jar's manifest names in SplashScreen-Image, as the
 // java command reads it for -jar; false when there is none.
-bool manifestImage(const LauncherContext& context, std::string& image) {
+bool manifestImage(const ProgramStart& program, std::string& image) {
   std::string manifest;
-  return !context.mainJar.empty() && readJarManifest(context.mainJar, manifest) &&
+  return !program.mainJar.empty() && readJarManifest(program.mainJar, manifest) &&
          manifestMainAttribute(manifest, "SplashScreen-Image", image) && !image.empty();
 }
 
 }  // namespace
 
-void showSplashScreen(const LauncherContext& context) {
+void showSplashScreen(const Settings& settings, const ChosenRuntime& runtime,
+                      const ProgramStart& program) {
   // A service has no desktop to show it on.
-  if (context.serviceMode) {
+  if (settings.serviceMode) {
     return;
   }
   // A -splash: option wins over the manifest.
-  std::string image = context.javaCommand.splashImage;
+  std::string image = program.javaCommand.splashImage;
   std::string jar;
-  const bool isHeadless = headless(context);
+  const bool isHeadless = headless(program);
   if (image.empty()) {
     // A headless program's jar is not even opened for its image.
-    if (isHeadless || !manifestImage(context, image)) {
+    if (isHeadless || !manifestImage(program, image)) {
       return;
     }
-    jar = context.mainJar;
+    jar = program.mainJar;
   }
   const std::string where = jar.empty() ? image : image + " in " + jar;
   if (isHeadless) {
-    trace(context.traceDecisions,
+    trace(settings.traceDecisions,
           [&] { return "splash screen: " + where + " not shown, the program is headless"; });
     return;
   }
   SplashLibrary splash;
-  if (!loadSplashLibrary(context, splash)) {
+  if (!loadSplashLibrary(settings, runtime, splash)) {
     return;
   }
   const bool shown = jar.empty() ? showImageFile(splash, image) : showJarImage(splash, jar, image);
   // The program's SplashScreen reports the image by these names.
   splash.setFileJarName(image.c_str(), jar.empty() ? nullptr : jar.c_str());
-  trace(context.traceDecisions, [&] {
+  trace(settings.traceDecisions, [&] {
     return "splash screen: " + where + (shown ? " shown" : " cannot be shown, skipped");
   });
 }

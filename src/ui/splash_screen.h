@@ -5,14 +5,17 @@
 // first window closes it.
 #pragma once
 
-namespace launcher {
+#include "core/settings.h"
+#include "options/program_start.h"
+#include "runtime/runtime_choice.h"
 
-struct LauncherContext;
+namespace launcher {
 
 // Shows the splash screen this start asks for, once the VM library is
 // loaded and before the VM is created. Nothing here stops a start: an
 // image that cannot be read, a runtime without the library or a start
 // without a desktop only leave a line in the decision trace.
-void showSplashScreen(const LauncherContext& context);
+void showSplashScreen(const Settings& settings, const ChosenRuntime& runtime,
+                      const ProgramStart& program);
 
 }  // namespace launcher

@@ -2,7 +2,6 @@
 // script chose and records what the core asked of it.
 #include "fakes/fake_platform.h"
 #include "instance/instance_link.h"
-#include "start/launcher_context.h"
 
 namespace launcher {
 
@@ -17,18 +16,18 @@ fake::InstanceLinkScript& script() { return fake::state().instanceLink; }
 InstanceLink::InstanceLink() : state_(std::make_unique<State>()) {}
 InstanceLink::~InstanceLink() = default;
 
-InstanceRole InstanceLink::open(LauncherContext& context, const std::string& instanceName) {
+InstanceRole InstanceLink::open(platform::SharedMemory& mapping, const std::string& instanceName) {
   script().openedName = instanceName;
   script().calls.push_back("open");
   if (script().role != InstanceRole::Off) {
-    context.mappingHandle.open(instanceName, sizeof(SingleInstanceBlock));
+    mapping.open(instanceName, sizeof(SingleInstanceBlock));
   }
   return script().role;
 }
 
 void InstanceLink::endSetUp() { script().calls.push_back("endSetUp"); }
 
-bool InstanceLink::beginListening(LauncherContext& /*context*/) { return script().listens; }
+bool InstanceLink::beginListening(SingleInstanceBlock& /*block*/) { return script().listens; }
 
 bool InstanceLink::nextRequest(InstanceRequest& /*request*/) { return false; }
 
@@ -54,7 +53,7 @@ int InstanceLink::waitForAnswer() {
   return script().answer;
 }
 
-void InstanceLink::close(LauncherContext& /*context*/) {
+void InstanceLink::close() {
   script().calls.push_back("close");
   fake::record("instance link: close");
 }

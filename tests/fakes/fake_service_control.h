@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/service_state.h"
+#include "instance/service_state.h"
 
 namespace launcher::fake {
 

@@ -8,13 +8,12 @@
 #include <vector>
 
 #include "options/vm_parameters.h"
-#include "start/launcher_context.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
-  launcher::LauncherContext context;
+  std::uint32_t stackSize = 0;
   std::vector<std::string> parameters;
-  launcher::splitVmParameters(text, context, parameters);
+  launcher::splitVmParameters(text, stackSize, parameters);
   for (const std::string& parameter : parameters) {
     // A resolved share ("-Xmx50%P" as "-Xmx8388608K") may grow by up to 20
     // digits; anything else only loses its quotes.

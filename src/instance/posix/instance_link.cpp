@@ -41,7 +41,6 @@
 #include "instance/posix/instance_link_state.h"
 #include "instance/single_instance_block.h"
 #include "platform/text.h"
-#include "start/launcher_context.h"
 
 namespace launcher {
 
@@ -254,7 +253,7 @@ bool InstanceLink::State::becomeSecond(const SingleInstanceBlock& header) {
          peerIs(connection.get(), static_cast<pid_t>(header.ownerProcessId));
 }
 
-InstanceRole InstanceLink::open(LauncherContext& context, const std::string& instanceName) {
+InstanceRole InstanceLink::open(platform::SharedMemory& mapping, const std::string& instanceName) {
   State& state = *state_;
   const std::string name = objectName(instanceName);
   state.blockName = "/" + name;
@@ -263,17 +262,17 @@ InstanceRole InstanceLink::open(LauncherContext& context, const std::string& ins
   // meanwhile tries again with the object that now bears the name.
   for (int attempt = 0; attempt < 10; ++attempt) {
     errno = 0;
-    if (context.mappingHandle.open(state.blockName, sizeof(SingleInstanceBlock)) ==
+    if (mapping.open(state.blockName, sizeof(SingleInstanceBlock)) ==
         platform::SharedMemory::Opened::Failed) {
       explainUnusableBlock(state.blockName, errno);
       return InstanceRole::Off;
     }
-    state.block = static_cast<int>(context.mappingHandle.handle());
+    state.block = static_cast<int>(mapping.handle());
     if (!lockByte(state.block, kSetUpByte, true)) {
       return InstanceRole::Off;
     }
     state.holdsSetUp = true;
-    auto& header = *static_cast<SingleInstanceBlock*>(context.mappingHandle.view());
+    auto& header = *static_cast<SingleInstanceBlock*>(mapping.view());
     if (!lockByte(state.block, kOwnerByte, false)) {
       return state.becomeSecond(header) ? InstanceRole::Second : InstanceRole::Unreachable;
     }
@@ -287,11 +286,11 @@ InstanceRole InstanceLink::open(LauncherContext& context, const std::string& ins
       state.listening.reset();
       state.owner = false;
       state.holdsSetUp = false;
-      context.mappingHandle.release();
+      mapping.release();
       return InstanceRole::Off;
     }
     state.holdsSetUp = false;
-    context.mappingHandle.release();
+    mapping.release();
   }
   return InstanceRole::Off;
 }
@@ -303,8 +302,8 @@ void InstanceLink::endSetUp() {
   }
 }
 
-bool InstanceLink::beginListening(LauncherContext& context) {
-  context.sharedBlock->listenerThreadId = threadId();
+bool InstanceLink::beginListening(SingleInstanceBlock& block) {
+  block.listenerThreadId = threadId();
   return true;
 }
 
@@ -359,7 +358,7 @@ int InstanceLink::waitForAnswer() {
 // The name goes before the owner lock (which goes with the block's
 // descriptor), and the listening socket before both, so that the next first
 // instance finds neither in its way.
-void InstanceLink::close(LauncherContext& /*context*/) {
+void InstanceLink::close() {
   State& state = *state_;
   endSetUp();
   state.listening.reset();

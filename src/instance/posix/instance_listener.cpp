@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "instance/posix/instance_link_state.h"
-#include "start/launcher_context.h"
 
 namespace launcher {
 

@@ -26,11 +26,10 @@
 #include <string>
 
 #include "core/messages.h"
-#include "core/service_state.h"
 #include "instance/service.h"
+#include "instance/service_state.h"
 #include "jvm/java_vm_access.h"
 #include "platform/thread.h"
-#include "start/launcher_context.h"
 
 namespace launcher::service_control {
 
@@ -177,7 +176,7 @@ void setStopSignalAction(void (*handler)(int)) {
 // -Xrs.
 void handStopSignalsToVm(ServiceState& state) {
   // No VM to hand them to when main never ran: the process ends at once.
-  if (state.context == nullptr || !state.context->javaVmAccess.isOpen()) {
+  if (state.program.javaVmAccess == nullptr || !state.program.javaVmAccess->isOpen()) {
     return;
   }
   using RegisterSignal = void* (*)(int, void*);
@@ -189,7 +188,7 @@ void handStopSignalsToVm(ServiceState& state) {
   void* const refused = reinterpret_cast<void*>(-1);   // NOLINT(performance-no-int-to-ptr)
   bool handled = false;
   {
-    const AttachedThread attached(state.context->javaVmAccess);
+    const AttachedThread attached(*state.program.javaVmAccess);
     if (attached.env() == nullptr) {
       return;
     }

@@ -22,7 +22,6 @@
 #include "instance/single_instance_block.h"
 #include "platform/windows/described_error.h"
 #include "platform/windows/owners.h"
-#include "start/launcher_context.h"
 
 namespace launcher {
 
@@ -132,7 +131,7 @@ InstanceLink::InstanceLink() : state_(std::make_unique<State>()) {}
 
 InstanceLink::~InstanceLink() = default;
 
-InstanceRole InstanceLink::open(LauncherContext& context, const std::string& instanceName) {
+InstanceRole InstanceLink::open(platform::SharedMemory& mapping, const std::string& instanceName) {
   State& state = *state_;
   const std::string setUpName = instanceName + ":set-up";
   state.setUpMutex.reset(CreateMutexA(nullptr, FALSE, setUpName.c_str()));
@@ -140,11 +139,11 @@ InstanceRole InstanceLink::open(LauncherContext& context, const std::string& ins
     return turnedOff(setUpName);
   }
   state.holdsSetUp = true;
-  const auto opened = context.mappingHandle.open(instanceName, sizeof(SingleInstanceBlock));
+  const auto opened = mapping.open(instanceName, sizeof(SingleInstanceBlock));
   if (opened == platform::SharedMemory::Opened::Failed) {
     return turnedOff(instanceName);
   }
-  auto* block = static_cast<SingleInstanceBlock*>(context.mappingHandle.view());
+  auto* block = static_cast<SingleInstanceBlock*>(mapping.view());
   if (opened == platform::SharedMemory::Opened::Created) {
     state.requestMessage = RegisterWindowMessageA(instanceName.c_str());
     if (state.requestMessage == 0) {
@@ -177,13 +176,13 @@ void InstanceLink::endSetUp() {
   }
 }
 
-bool InstanceLink::beginListening(LauncherContext& context) {
+bool InstanceLink::beginListening(SingleInstanceBlock& block) {
   // PeekMessageA gives the thread its message queue; only then may a
   // second start post to it.
   MSG message;
   PeekMessageA(&message, nullptr, WM_USER, WM_USER, PM_NOREMOVE);
   state_->listenerThreadId = GetCurrentThreadId();
-  context.sharedBlock->listenerThreadId = state_->listenerThreadId;
+  block.listenerThreadId = state_->listenerThreadId;
   return true;
 }
 
@@ -296,7 +295,7 @@ int InstanceLink::waitForAnswer() {
   return static_cast<int>(exitCode);
 }
 
-void InstanceLink::close(LauncherContext& /*context*/) {
+void InstanceLink::close() {
   endSetUp();
   if (state_->holdsTurn) {
     ReleaseMutex(state_->requestMutex.get());

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core/service_state.h"
 #include "instance/service.h"
+#include "instance/service_state.h"
 
 namespace launcher::service_control {
 

@@ -13,7 +13,7 @@
 
 #include "archive/archive_dump_options.h"
 #include "config/configuration.h"
-#include "config/keys.h"
+#include "core/keys.h"
 #include "fakes/fake_platform.h"
 #include "options/class_path.h"
 #include "start/launcher_context.h"
@@ -78,18 +78,18 @@ public:
   // Runs the archive step of a new start; its context stays for finish().
   std::vector<std::string> prepare() {
     context = std::make_unique<LauncherContext>();
-    readStartSettings(*context);
-    readSettings(*context);
-    context->jvmLibraryPath = library;
-    context->vmOptions = options;
-    context->registeredVersion = registeredVersion;
-    context->mainClass = mainClass;
-    context->traceDecisions = true;
+    readStartSettings(context->settings);
+    readSettings(context->settings);
+    context->runtime.jvmLibraryPath = library;
+    context->program.vmOptions = options;
+    context->runtime.registeredVersion = registeredVersion;
+    context->program.mainClass = mainClass;
+    context->settings.traceDecisions = true;
     // The entries of the class path the VM gets: of several options, the
     // last one counts.
     const std::string prefix = "-Djava.class.path=";
     std::optional<std::vector<std::string>> entries;
-    for (const std::string& option : context->vmOptions) {
+    for (const std::string& option : context->program.vmOptions) {
       if (option.starts_with(prefix)) {
         entries = classPathEntries(option.substr(prefix.size()));
       }
@@ -104,9 +104,9 @@ public:
                              mainClass,
                              true};
     prepareClassDataArchive(context->classDataArchive, start, entries ? &*entries : nullptr,
-                            context->vmOptions);
+                            context->program.vmOptions);
     trace = testing::internal::GetCapturedStderr();
-    return context->vmOptions;
+    return context->program.vmOptions;
   }
 
   void finish(bool vmRan = true) {

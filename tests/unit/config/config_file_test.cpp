@@ -24,7 +24,7 @@ TEST_F(ConfigFileTest, AFailingModulePathPrintsTheSystemErrorCode) {
             "Error: Windows exception: failed to get the module path (errno = 122).\n \n");
   LauncherContext context;
   testing::internal::CaptureStdout();
-  EXPECT_EQ(getPerUserConfigPath(context, true), "");
+  EXPECT_EQ(getPerUserConfigPath(context.settings, true), "");
   testing::internal::GetCapturedStdout();
   EXPECT_TRUE(fake::state().createdDirectories.empty());
 }
@@ -60,20 +60,20 @@ TEST_F(ConfigFileTest, PerUserPathIsBaseProductNameProductCodeAndFileName) {
     fake::state().modulePath = c.modulePath;
     fake::state().perUserBase = c.base;
     LauncherContext context;
-    context.productName = c.productName;
-    context.productCode = c.productCode;
-    EXPECT_EQ(getPerUserConfigPath(context, false), c.expected) << c.name;
+    context.settings.productName = c.productName;
+    context.settings.productCode = c.productCode;
+    EXPECT_EQ(getPerUserConfigPath(context.settings, false), c.expected) << c.name;
     EXPECT_TRUE(fake::state().createdDirectories.empty()) << c.name;
   }
 }
 
 TEST_F(ConfigFileTest, PerUserPathCreatesTheTwoProductFoldersWhenAsked) {
   LauncherContext context;
-  context.productName = "App";
-  context.productCode = "{1}";
+  context.settings.productName = "App";
+  context.settings.productCode = "{1}";
   fake::state().perUserBase = "D:\\Roaming";
   fake::state().existingFiles = {"D:\\Roaming"};
-  EXPECT_EQ(getPerUserConfigPath(context, true), "D:\\Roaming\\App\\{1}\\tool.ini");
+  EXPECT_EQ(getPerUserConfigPath(context.settings, true), "D:\\Roaming\\App\\{1}\\tool.ini");
   EXPECT_EQ(fake::state().createdDirectories,
             (std::vector<std::string>{"D:\\Roaming\\App", "D:\\Roaming\\App\\{1}"}));
 }
@@ -82,10 +82,11 @@ TEST_F(ConfigFileTest, PerUserPathCreatesTheTwoProductFoldersWhenAsked) {
 // makes them private and the base with its parents when missing.
 TEST_F(ConfigFileTest, PerUserFoldersAreMadeAsTrustedFolders) {
   LauncherContext context;
-  context.productName = "App";
-  context.productCode = "{1}";
+  context.settings.productName = "App";
+  context.settings.productCode = "{1}";
   fake::state().perUserBase = "D:\\Users\\u\\Roaming";
-  EXPECT_EQ(getPerUserConfigPath(context, true), "D:\\Users\\u\\Roaming\\App\\{1}\\tool.ini");
+  EXPECT_EQ(getPerUserConfigPath(context.settings, true),
+            "D:\\Users\\u\\Roaming\\App\\{1}\\tool.ini");
   EXPECT_EQ(fake::state().trustedFolders,
             (std::vector<std::string>{"D:\\Users\\u\\Roaming\\App\\{1}"}));
 }

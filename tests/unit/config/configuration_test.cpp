@@ -28,10 +28,10 @@ protected:
     fake::setIni(kIni, section, key, value);
     // What the start reads before single-instance mode; the reads counted
     // from here on are readConfiguration's.
-    readStartSettings(context());
+    readStartSettings(context().settings);
     fake::state().profileReads.clear();
     testing::internal::CaptureStdout();
-    result = readConfiguration(context());
+    result = readConfiguration(context().settings, context().wanted, context().program);
     output = testing::internal::GetCapturedStdout();
     return context();
   }
@@ -75,10 +75,10 @@ TEST_F(ConfigurationTest, AConfigurationFileThatGivesNoValuesIsNamedWithTheReaso
   for (const Case& c : cases) {
     startOver();
     c.arrange();
-    readStartSettings(context());
+    readStartSettings(context().settings);
     fake::state().profileReads.clear();
     testing::internal::CaptureStdout();
-    result = readConfiguration(context());
+    result = readConfiguration(context().settings, context().wanted, context().program);
     output = testing::internal::GetCapturedStdout();
     EXPECT_FALSE(result) << c.reason;
     EXPECT_EQ(output,
@@ -122,7 +122,7 @@ TEST_F(ConfigurationTest, APerUserFileThatCannotBeReadOrTrustedIsPassedOver) {
     c.arrange();
     readWith(kRuntimeSection, "Main Class", "M");
     EXPECT_TRUE(result) << c.name;
-    EXPECT_EQ(context().configuredJrePath, "D:\\shared\\jre") << c.name;
+    EXPECT_EQ(context().settings.jrePath, "D:\\shared\\jre") << c.name;
     EXPECT_EQ(output, c.printed) << c.name;
   }
 }
@@ -133,8 +133,8 @@ TEST_F(ConfigurationTest, AMissingMainClassEndsTheReadWithMessage210) {
   readWith(kRuntimeSection, "Minimum Version", "1.6");
   EXPECT_FALSE(result);
   EXPECT_EQ(output, "Error: Main class was not specified in INI file. \n");
-  EXPECT_EQ(context().minimumVersion.toText(), "1.6");
-  EXPECT_FALSE(context().failureCheck) << "keys after Main Class stay unread";
+  EXPECT_EQ(context().wanted.minimumVersion.toText(), "1.6");
+  EXPECT_FALSE(context().program.failureCheck) << "keys after Main Class stay unread";
 }
 
 // A main jar names the main class in its manifest, which the VM reads later.
@@ -144,9 +144,9 @@ TEST_F(ConfigurationTest, AMainJarStandsInForTheMainClass) {
   readWith(kRuntimeSection, "Main Jar", "%APP%\\app.jar");
   EXPECT_TRUE(result);
   EXPECT_EQ(output, "");
-  EXPECT_EQ(context().mainClass, "");
-  EXPECT_EQ(context().mainJar, "%APP%\\app.jar");
-  EXPECT_TRUE(context().failureCheck) << "the keys after Main Class are read";
+  EXPECT_EQ(context().program.mainClass, "");
+  EXPECT_EQ(context().program.mainJar, "%APP%\\app.jar");
+  EXPECT_TRUE(context().program.failureCheck) << "the keys after Main Class are read";
 }
 
 // "Main Class" written as for java -m names the module too; names that
@@ -174,8 +174,8 @@ TEST_F(ConfigurationTest, TheModuleFormOfTheMainClass) {
     fake::setIni(kIni, kRuntimeSection, "Main Module", c.mainModule);
     readWith(kRuntimeSection, "Main Class", c.mainClass);
     EXPECT_TRUE(result) << c.mainClass;
-    EXPECT_EQ(context().mainClass, c.wantClass) << c.mainClass;
-    EXPECT_EQ(context().mainModule, c.wantModule) << c.mainClass;
+    EXPECT_EQ(context().program.mainClass, c.wantClass) << c.mainClass;
+    EXPECT_EQ(context().program.mainModule, c.wantModule) << c.mainClass;
   }
 }
 
@@ -187,7 +187,7 @@ TEST_F(ConfigurationTest, FailOnExceptionIsOffUnlessAYesInAnyCase) {
                                   {"1", false}}) {
     startOver();
     readWith(kApplicationSection, "Fail On Exception", value);
-    EXPECT_EQ(context().failOnException, on) << value;
+    EXPECT_EQ(context().program.failOnException, on) << value;
   }
 }
 
@@ -195,16 +195,18 @@ TEST_F(ConfigurationTest, DefaultsWithOnlyAMainClass) {
   readWith(kRuntimeSection, "Main Class", "com.example.app.Main");
   ASSERT_TRUE(result);
   EXPECT_EQ(output, "");
-  EXPECT_EQ(context().mainClass, "com/example/app/Main");
-  EXPECT_EQ(context().minimumVersion.count, 0);
-  EXPECT_EQ(context().maximumVersion.count, 0);
-  EXPECT_EQ(context().maximumVersion.toText(), "0.0.0.0");
-  EXPECT_EQ(context().preferredVersions, std::vector<std::string>{""});
-  EXPECT_EQ(context().jvmType, JvmType::Default);
-  EXPECT_TRUE(context().jdkWanted && context().jreWanted && context().bothKinds);
-  EXPECT_TRUE(context().sunAllowed && context().sunFavored);
-  EXPECT_FALSE(context().jrockitAllowed || context().jrockitFavored);
-  EXPECT_FALSE(context().serviceMode || context().failureCheck || context().overrideWorkingDir);
+  EXPECT_EQ(context().program.mainClass, "com/example/app/Main");
+  EXPECT_EQ(context().wanted.minimumVersion.count, 0);
+  EXPECT_EQ(context().wanted.maximumVersion.count, 0);
+  EXPECT_EQ(context().wanted.maximumVersion.toText(), "0.0.0.0");
+  EXPECT_EQ(context().wanted.preferredVersions, std::vector<std::string>{""});
+  EXPECT_EQ(context().wanted.jvmType, JvmType::Default);
+  EXPECT_TRUE(context().wanted.jdkWanted && context().wanted.jreWanted &&
+              context().wanted.bothKinds);
+  EXPECT_TRUE(context().wanted.sunAllowed && context().wanted.sunFavored);
+  EXPECT_FALSE(context().wanted.jrockitAllowed || context().wanted.jrockitFavored);
+  EXPECT_FALSE(context().settings.serviceMode || context().program.failureCheck ||
+               context().program.overrideWorkingDir);
 }
 
 TEST_F(ConfigurationTest, VersionBounds) {
@@ -223,8 +225,9 @@ TEST_F(ConfigurationTest, VersionBounds) {
   for (const Case& c : cases) {
     startOver();
     readWith(kRuntimeSection, c.key, c.value);
-    const JavaVersion& bound = std::string(c.key) == "Minimum Version" ? context().minimumVersion
-                                                                       : context().maximumVersion;
+    const JavaVersion& bound = std::string(c.key) == "Minimum Version"
+                                   ? context().wanted.minimumVersion
+                                   : context().wanted.maximumVersion;
     EXPECT_EQ(bound.toText(), c.text) << c.key << "=" << c.value;
     EXPECT_EQ(bound.numbers[2], c.number2) << c.key << "=" << c.value;
     EXPECT_EQ(bound.count, c.count) << c.key << "=" << c.value;
@@ -240,23 +243,23 @@ TEST_F(ConfigurationTest, WordsAndTheirCase) {
   };
   const Case cases[] = {
       {kApplicationSection, "Application Type", "service",
-       [](const LauncherContext& c) { return c.serviceMode; }},
+       [](const LauncherContext& c) { return c.settings.serviceMode; }},
       {kApplicationSection, "Application Type", "Service",
-       [](const LauncherContext& c) { return !c.serviceMode; }},
+       [](const LauncherContext& c) { return !c.settings.serviceMode; }},
       {kApplicationSection, "Failure Check", "YES",
-       [](const LauncherContext& c) { return c.failureCheck; }},
+       [](const LauncherContext& c) { return c.program.failureCheck; }},
       {kApplicationSection, "Failure Check", "yes",
-       [](const LauncherContext& c) { return c.failureCheck; }},
+       [](const LauncherContext& c) { return c.program.failureCheck; }},
       {kApplicationSection, "Failure Check", "y",
-       [](const LauncherContext& c) { return !c.failureCheck; }},
+       [](const LauncherContext& c) { return !c.program.failureCheck; }},
       {kApplicationSection, "Override WorkingDir", "Yes",
-       [](const LauncherContext& c) { return c.overrideWorkingDir; }},
+       [](const LauncherContext& c) { return c.program.overrideWorkingDir; }},
       {kRuntimeSection, "JVM Type", "server",
-       [](const LauncherContext& c) { return c.jvmType == JvmType::Server; }},
+       [](const LauncherContext& c) { return c.wanted.jvmType == JvmType::Server; }},
       {kRuntimeSection, "JVM Type", "favor_server",
-       [](const LauncherContext& c) { return c.jvmType == JvmType::FavorServer; }},
+       [](const LauncherContext& c) { return c.wanted.jvmType == JvmType::FavorServer; }},
       {kRuntimeSection, "JVM Type", "Server",
-       [](const LauncherContext& c) { return c.jvmType == JvmType::Default; }},
+       [](const LauncherContext& c) { return c.wanted.jvmType == JvmType::Default; }},
   };
   for (const Case& c : cases) {
     startOver();
@@ -284,7 +287,7 @@ TEST_F(ConfigurationTest, AYesNoValueThatIsNoYesIsNamedInTheTrace) {
   };
   for (const Case& c : cases) {
     startOver();
-    context().traceDecisions = true;
+    context().settings.traceDecisions = true;
     testing::internal::CaptureStderr();
     readWith(kApplicationSection, c.key, c.value);
     const std::string trace = testing::internal::GetCapturedStderr();
@@ -309,9 +312,9 @@ TEST_F(ConfigurationTest, JvmSourceAndVmProviderFlags) {
   for (const SourceCase& c : sources) {
     startOver();
     readWith(kRuntimeSection, "JVM Source", c.value);
-    EXPECT_EQ(context().jdkWanted, c.jdk) << c.value;
-    EXPECT_EQ(context().jreWanted, c.jre) << c.value;
-    EXPECT_EQ(context().bothKinds, c.both) << c.value;
+    EXPECT_EQ(context().wanted.jdkWanted, c.jdk) << c.value;
+    EXPECT_EQ(context().wanted.jreWanted, c.jre) << c.value;
+    EXPECT_EQ(context().wanted.bothKinds, c.both) << c.value;
   }
   struct ProviderCase {
     const char* value;
@@ -328,10 +331,10 @@ TEST_F(ConfigurationTest, JvmSourceAndVmProviderFlags) {
   for (const ProviderCase& c : providers) {
     startOver();
     readWith(kRuntimeSection, "VM Provider", c.value);
-    EXPECT_EQ(context().jrockitAllowed, c.jrockitAllowed) << c.value;
-    EXPECT_EQ(context().jrockitFavored, c.jrockitFavored) << c.value;
-    EXPECT_EQ(context().sunAllowed, c.sunAllowed) << c.value;
-    EXPECT_EQ(context().sunFavored, c.sunFavored) << c.value;
+    EXPECT_EQ(context().wanted.jrockitAllowed, c.jrockitAllowed) << c.value;
+    EXPECT_EQ(context().wanted.jrockitFavored, c.jrockitFavored) << c.value;
+    EXPECT_EQ(context().wanted.sunAllowed, c.sunAllowed) << c.value;
+    EXPECT_EQ(context().wanted.sunFavored, c.sunFavored) << c.value;
   }
 }
 
@@ -341,23 +344,23 @@ TEST_F(ConfigurationTest, JrePathComesFromThePerUserCopyWhenItExists) {
   fake::setIni(kIni, kRuntimeSection, "JRE Path", "D:\\shared\\jre");
 
   readWith(kRuntimeSection, "Main Class", "M");
-  EXPECT_EQ(context().configuredJrePath, "D:\\shared\\jre") << "no per-user copy";
+  EXPECT_EQ(context().settings.jrePath, "D:\\shared\\jre") << "no per-user copy";
 
   fake::state().existingFiles.insert(kPerUser);
   readWith(kRuntimeSection, "Main Class", "M");
-  EXPECT_EQ(context().configuredJrePath, "") << "a per-user copy without the key still wins";
+  EXPECT_EQ(context().settings.jrePath, "") << "a per-user copy without the key still wins";
 
   fake::setIni(kPerUser, kRuntimeSection, "JRE Path", "E:\\mine\\");
   readWith(kRuntimeSection, "Main Class", "M");
-  EXPECT_EQ(context().configuredJrePath, "E:\\mine\\");
+  EXPECT_EQ(context().settings.jrePath, "E:\\mine\\");
 
   readWith(kApplicationSection, "Application Type", "service");
-  EXPECT_EQ(context().configuredJrePath, "D:\\shared\\jre") << "a service never reads the copy";
+  EXPECT_EQ(context().settings.jrePath, "D:\\shared\\jre") << "a service never reads the copy";
 
   fake::setIni(kIni, kApplicationSection, "Application Type", "");
   fake::state().ntPlatform = false;
   readWith(kRuntimeSection, "Main Class", "M");
-  EXPECT_EQ(context().configuredJrePath, "D:\\shared\\jre") << "not the NT platform";
+  EXPECT_EQ(context().settings.jrePath, "D:\\shared\\jre") << "not the NT platform";
 }
 
 TEST(SplitList, KeepsEmptyPiecesAndDoesNotTrim) {

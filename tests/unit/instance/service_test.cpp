@@ -8,10 +8,10 @@
 #include <thread>
 #include <vector>
 
-#include "config/keys.h"
-#include "core/service_state.h"
+#include "core/keys.h"
 #include "fakes/fake_platform.h"
 #include "fakes/fake_service_control.h"
+#include "instance/service_state.h"
 #include "start/launcher_context.h"
 
 namespace launcher {
@@ -55,12 +55,12 @@ protected:
   void SetUp() override {
     fake::reset();
     fake::serviceManager() = {};
-    context.serviceMode = true;
-    context.arguments = {"own"};
+    context.settings.serviceMode = true;
+    context.program.arguments = {"own"};
     // Loading the runtime fails, so the run step ends at once.
-    context.jvmLibraryPath = "C:\\jre\\bin\\client\\jvm.dll";
+    context.runtime.jvmLibraryPath = "C:\\jre\\bin\\client\\jvm.dll";
     fake::state().loadLibraryError = 126;
-    state.context = &context;
+    state.program = serviceProgramOf(context);
   }
 
   void serviceMain(const std::vector<std::string>& startArguments) {
@@ -84,24 +84,21 @@ protected:
 
 TEST_F(ServiceTest, TheServiceNameIsTheExecutablesFileName) {
   for (const char* path : {"C:\\Apps\\Tool\\tool.exe", "tool.exe"}) {
-    fake::state().modulePath = path;
+    context.settings.executablePath = path;
     ServiceState prepared;
-    EXPECT_TRUE(prepareService(context, prepared)) << path;
+    EXPECT_TRUE(prepareService(prepared, serviceProgramOf(context))) << path;
     EXPECT_EQ(prepared.serviceName, "tool.exe") << path;
-    EXPECT_EQ(prepared.context, &context);
+    EXPECT_EQ(prepared.program.mainClass, &context.program.mainClass);
   }
 
-  fake::state().modulePathError = 5;
-  ServiceState failed;
-  testing::internal::CaptureStdout();
-  EXPECT_FALSE(prepareService(context, failed));
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
-            "Error: Windows exception: failed to get the module path (errno = 5).\n \n");
+  context.settings.executablePath.clear();
+  ServiceState unnamed;
+  EXPECT_FALSE(prepareService(unnamed, serviceProgramOf(context)));
 }
 
 TEST_F(ServiceTest, ReportsRunningBeforeTheRunAndStoppedAfterIt) {
   serviceMain({"Tool Service", "p1"});
-  EXPECT_EQ(context.arguments, (std::vector<std::string>{"own", "Tool Service", "p1"}));
+  EXPECT_EQ(context.program.arguments, (std::vector<std::string>{"own", "Tool Service", "p1"}));
   // The run failed and printed why; the stopped service says so with a
   // service-specific error, every other field as the last report left it,
   // and the process ends with -1.
@@ -124,7 +121,7 @@ TEST_F(ServiceTest, WithoutAHandlerOrARunningReportTheProgramNeverRuns) {
   serviceMain({"Tool Service"});
   EXPECT_EQ(reports(), Reports{kRunning});
 
-  EXPECT_EQ(context.arguments, std::vector<std::string>{"own"});
+  EXPECT_EQ(context.program.arguments, std::vector<std::string>{"own"});
   EXPECT_EQ(output, "");
 }
 
@@ -198,7 +195,7 @@ TEST_F(ServiceTest, AStopBeforeTheRunningReportStaysPending) {
   stopped.win32ExitCode = 1066;
   stopped.serviceSpecificExitCode = 1;
   EXPECT_EQ(reports(), (Reports{text(pending), text(pending), text(stopped)}));
-  EXPECT_EQ(context.arguments, (std::vector<std::string>{"own", "tool"}));
+  EXPECT_EQ(context.program.arguments, (std::vector<std::string>{"own", "tool"}));
 }
 
 // The program never runs when the running report fails, so a stop that
@@ -215,7 +212,7 @@ TEST_F(ServiceTest, AStopAfterAFailedRunningReportEndsAtOnce) {
 }
 
 TEST_F(ServiceTest, AStopThreadCallsNothingWhenTheRunEndedWithoutAVm) {
-  context.javaVmAccess.close();
+  context.vm.javaVmAccess.close();
   EXPECT_EQ(stopThreadMain(&state), 1);
 }
 
@@ -233,7 +230,7 @@ TEST_F(ServiceTest, WithoutARuntimeTheServiceStopsAtOnceWithFileNotFound) {
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error: " + text + " \n");
   EXPECT_TRUE(fake::state().writes.empty());
 
-  state.context = &noRuntime;
+  state.program = serviceProgramOf(noRuntime);
   serviceMain({"Tool Service"});
   EXPECT_EQ(reports(), Reports{row(service::kStopped, 0, 2, 0)});
   EXPECT_EQ(fake::serviceManager().recordedFailures, std::vector<std::string>{text});

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "config/configuration.h"
-#include "config/keys.h"
+#include "core/keys.h"
 #include "fakes/fake_platform.h"
 #include "instance/single_instance_block.h"
 #include "start/launcher_context.h"
@@ -126,10 +126,11 @@ TEST_F(SingleInstanceSetUpTest, OnlyTheExactYesOutsideAServiceTurnsTheModeOn) {
     fake::setIni(kIni, kApplicationSection, "Application Type", c.applicationType);
     fake::setIni(kIni, kApplicationSection, "Single Instance", c.singleInstance);
     LauncherContext context;
-    readStartSettings(context);
-    EXPECT_TRUE(setUpSingleInstance(context));
+    readStartSettings(context.settings);
+    EXPECT_TRUE(setUpSingleInstance(context.instance, context.settings, context.program.arguments,
+                                    context.vm.javaVmAccess, context.program.mainClass));
     EXPECT_EQ(!calls().empty(), c.used) << c.applicationType << "/" << c.singleInstance;
-    EXPECT_FALSE(context.singleInstance);  // the link plays Off
+    EXPECT_FALSE(context.instance.singleInstance);  // the link plays Off
   }
   EXPECT_EQ(fake::state().instanceLink.openedName, "C:_Apps_Tool_tool.exe");
 }
@@ -141,8 +142,8 @@ TEST_F(SingleInstanceSetUpTest, ASecondStartHandsItsArgumentsOverAndReadsNoConfi
   {
     LauncherContext context;
     ASSERT_TRUE(context.initialize());
-    EXPECT_TRUE(context.singleInstance);
-    EXPECT_FALSE(context.isFirstInstance);
+    EXPECT_TRUE(context.instance.singleInstance);
+    EXPECT_FALSE(context.instance.isFirstInstance);
     EXPECT_FALSE(configurationWasRead());
     EXPECT_EQ(readArgumentArea(fake::state().instanceLink.block.argumentArea),
               (Arguments{"open", "", "file.txt"}));
@@ -221,8 +222,8 @@ TEST_F(SingleInstanceSetUpTest, AFirstInstanceWithoutAListenerRunsWithTheModeOff
   testing::internal::CaptureStdout();
   context.initialize();
   testing::internal::GetCapturedStdout();
-  EXPECT_TRUE(context.isFirstInstance);
-  EXPECT_FALSE(context.singleInstance);
+  EXPECT_TRUE(context.instance.isFirstInstance);
+  EXPECT_FALSE(context.instance.singleInstance);
   EXPECT_TRUE(configurationWasRead());
 }
 

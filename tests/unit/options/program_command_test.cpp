@@ -6,9 +6,8 @@
 #include <vector>
 
 #include "config/configuration.h"
-#include "config/keys.h"
+#include "core/keys.h"
 #include "fakes/fake_platform.h"
-#include "start/launcher_context.h"
 
 namespace launcher {
 namespace {
@@ -22,18 +21,19 @@ TEST(ProgramCommand, FixedArgumentsComeFirstAndNameTheProgramWithTheOthers) {
   fake::setIni(kIni, kApplicationSection, "Arguments",
                "--config \"two words\"  %CONF% \"say \"\"hi\"\"\"");
   fake::state().environment["CONF"] = "C:\\etc\\app.conf";
-  LauncherContext context;
-  context.mainClass = "com/example/Main";
-  context.arguments = {"cli", "x y"};
-  readStartSettings(context);
-  readSettings(context);
-  prependFixedArguments(context);
-  EXPECT_EQ(context.arguments,
+  Settings settings;
+  ProgramStart program;
+  program.mainClass = "com/example/Main";
+  program.arguments = {"cli", "x y"};
+  readStartSettings(settings);
+  readSettings(settings);
+  prependFixedArguments(settings, program);
+  EXPECT_EQ(program.arguments,
             (Texts{"--config", "two words", "C:\\etc\\app.conf", "say \"hi\"", "cli", "x y"}));
 
-  addProgramCommand(context);
-  EXPECT_TRUE(addLauncherKind(context));
-  EXPECT_EQ(context.vmOptions,
+  addProgramCommand(program);
+  EXPECT_TRUE(addLauncherKind(program.vmOptions));
+  EXPECT_EQ(program.vmOptions,
             (Texts{"-Dsun.java.command=com.example.Main --config two words C:\\etc\\app.conf say "
                    "\"hi\" cli x y",
                    "-Dsun.java.launcher=SUN_STANDARD"}));
@@ -42,26 +42,28 @@ TEST(ProgramCommand, FixedArgumentsComeFirstAndNameTheProgramWithTheOthers) {
 TEST(ProgramCommand, WithoutFixedArgumentsMainGetsTheCommandLineAlone) {
   fake::reset();
   fake::setIni(kIni, kRuntimeSection, "Main Class", "Main");
-  LauncherContext context;
-  context.arguments = {"a"};
-  readStartSettings(context);
-  readSettings(context);
-  prependFixedArguments(context);
-  EXPECT_EQ(context.arguments, Texts{"a"});
+  Settings settings;
+  ProgramStart program;
+  program.arguments = {"a"};
+  readStartSettings(settings);
+  readSettings(settings);
+  prependFixedArguments(settings, program);
+  EXPECT_EQ(program.arguments, Texts{"a"});
 }
 
 // A module names the program as java -m names it: with the class when it
 // is configured, alone when its descriptor names the class.
 TEST(ProgramCommand, AModuleIsNamedAsForJavaDashM) {
   fake::reset();
-  LauncherContext context;
-  context.mainModule = "hello";
-  context.mainClass = "hello/Main";
-  context.arguments = {"a"};
-  addProgramCommand(context);
-  EXPECT_EQ(context.vmOptions, Texts{"-Dsun.java.command=hello/hello.Main a"});
+  Settings settings;
+  ProgramStart program;
+  program.mainModule = "hello";
+  program.mainClass = "hello/Main";
+  program.arguments = {"a"};
+  addProgramCommand(program);
+  EXPECT_EQ(program.vmOptions, Texts{"-Dsun.java.command=hello/hello.Main a"});
 
-  LauncherContext alone;
+  ProgramStart alone;
   alone.mainModule = "hello";
   addProgramCommand(alone);
   EXPECT_EQ(alone.vmOptions, Texts{"-Dsun.java.command=hello"});
@@ -70,25 +72,27 @@ TEST(ProgramCommand, AModuleIsNamedAsForJavaDashM) {
 // A jar that names the main class is the command, as for java -jar.
 TEST(ProgramCommand, AMainJarIsTheCommandWhenItNamesTheClass) {
   fake::reset();
-  LauncherContext context;
-  context.mainJar = "C:\\App\\app.jar";
-  context.arguments = {"a"};
-  addProgramCommand(context);
-  EXPECT_EQ(context.vmOptions, Texts{"-Dsun.java.command=C:\\App\\app.jar a"});
+  Settings settings;
+  ProgramStart program;
+  program.mainJar = "C:\\App\\app.jar";
+  program.arguments = {"a"};
+  addProgramCommand(program);
+  EXPECT_EQ(program.vmOptions, Texts{"-Dsun.java.command=C:\\App\\app.jar a"});
 }
 
 TEST(ProgramCommand, PropertiesTheConfigurationSetsAreLeftToIt) {
   fake::reset();
-  LauncherContext context;
-  context.mainClass = "Main";
-  context.vmOptions = {"-Dsun.java.command=mine", "-Dsun.java.launcher"};
-  addProgramCommand(context);
-  EXPECT_FALSE(addLauncherKind(context));
-  EXPECT_EQ(context.vmOptions, (Texts{"-Dsun.java.command=mine", "-Dsun.java.launcher"}));
+  Settings settings;
+  ProgramStart program;
+  program.mainClass = "Main";
+  program.vmOptions = {"-Dsun.java.command=mine", "-Dsun.java.launcher"};
+  addProgramCommand(program);
+  EXPECT_FALSE(addLauncherKind(program.vmOptions));
+  EXPECT_EQ(program.vmOptions, (Texts{"-Dsun.java.command=mine", "-Dsun.java.launcher"}));
 
-  context.vmOptions = {"-Dsun.java.commander=x"};
-  addProgramCommand(context);
-  EXPECT_EQ(context.vmOptions.back(), "-Dsun.java.command=Main");
+  program.vmOptions = {"-Dsun.java.commander=x"};
+  addProgramCommand(program);
+  EXPECT_EQ(program.vmOptions.back(), "-Dsun.java.command=Main");
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include "options/vm_options.h"
 
 #include <gtest/gtest.h>
+
 #include <jni.h>
+#include <functional>
 
 #include <string>
 #include <vector>
@@ -14,6 +16,16 @@
 namespace launcher {
 namespace {
 
+// Whether the fake runtime of `context` is of Java 9 or later, asked as the
+// start asks it.
+std::function<bool()> java9Of(const LauncherContext& context) {
+  return [&context] { return runtimeIsJava9OrLater(context.vm); };
+}
+
+bool build(LauncherContext& context) {
+  return buildVmOptions(context.settings, java9Of(context), context.program);
+}
+
 const char* const kIni = "C:\\App\\tool.ini";
 
 class VmOptionsTest : public testing::Test {
@@ -21,14 +33,14 @@ protected:
   void SetUp() override {
     fake::reset();
     fake::state().environment["Path"] = "C:\\Windows";
-    context.jvmLibraryPath = "C:\\App\\jre\\bin\\client\\jvm.dll";
+    context.runtime.jvmLibraryPath = "C:\\App\\jre\\bin\\client\\jvm.dll";
   }
 
   // Runs one step on the settings of the fake configuration file as it is now.
   template <typename Step>
   std::string run(Step step) {
-    readStartSettings(context);
-    readSettings(context);
+    readStartSettings(context.settings);
+    readSettings(context.settings);
     testing::internal::CaptureStdout();
     step(context);
     return testing::internal::GetCapturedStdout();
@@ -38,23 +50,24 @@ protected:
 };
 
 TEST_F(VmOptionsTest, PublishesTheRuntimeAndPutsItsBinFolderOnPath) {
-  context.systemPath = "C:\\Tools";
-  EXPECT_EQ(run(prepareEnvironment), "");
+  fake::setIni(kIni, kRuntimeSection, "System Path", "C:\\Tools");
+  EXPECT_EQ(run([](LauncherContext& c) { prepareEnvironment(c.settings, c.runtime, c.program); }),
+            "");
   EXPECT_EQ(fake::state().environment["QV_JVM_PATH"], "C:\\App\\jre\\bin\\client\\jvm.dll");
   EXPECT_EQ(fake::state().environment["QV_JVM_HOME"], "C:\\App\\jre");
   EXPECT_EQ(fake::state().environment["Path"], "C:\\Tools;C:\\Windows;C:\\App\\jre\\bin");
-  EXPECT_TRUE(context.vmOptions.empty()) << "no Library Path, no library-path option";
+  EXPECT_TRUE(context.program.vmOptions.empty()) << "no Library Path, no library-path option";
 
-  context.systemPath = "C:\\Tools;";
+  fake::setIni(kIni, kRuntimeSection, "System Path", "C:\\Tools;");
   fake::state().environment["Path"] = "C:\\Windows";
-  run(prepareEnvironment);
+  run([](LauncherContext& c) { prepareEnvironment(c.settings, c.runtime, c.program); });
   EXPECT_EQ(fake::state().environment["Path"], "C:\\Tools;C:\\Windows;C:\\App\\jre\\bin");
 }
 
 TEST_F(VmOptionsTest, LibraryPathKeepsEveryPieceASeparateEntryAndSeesTheInheritedPath) {
-  context.libraryPath = "lib\\native";
-  run(prepareEnvironment);
-  EXPECT_EQ(context.vmOptions,
+  context.program.libraryPath = "lib\\native";
+  run([](LauncherContext& c) { prepareEnvironment(c.settings, c.runtime, c.program); });
+  EXPECT_EQ(context.program.vmOptions,
             std::vector<std::string>{
                 "-Djava.library.path=lib\\native;C:\\App\\;.;C:\\Windows;C:\\App\\jre\\lib"});
 }
@@ -66,27 +79,27 @@ TEST_F(VmOptionsTest, ClassPathParametersAndFilesAreExpandedAfterTheSplit) {
   fake::setIni(kIni, kApplicationSection, "Output File", "%QV_JVM_HOME%\\out.log");
   fake::setIni(kIni, kApplicationSection, "Error File", "err.log");
   fake::state().environment["WORDS"] = "several words here";
-  context.libraryPath = "native";
-  run(prepareEnvironment);
-  EXPECT_EQ(run(buildVmOptions), "");
-  ASSERT_EQ(context.vmOptions.size(), 5u);
-  EXPECT_EQ(context.vmOptions[0].compare(0, 20, "-Djava.library.path="), 0);
-  EXPECT_EQ(context.vmOptions[1], "-Djava.class.path=C:\\App\\jre\\lib\\x.jar;app.jar");
-  EXPECT_EQ(context.vmOptions[2], "-Xss1m");
-  EXPECT_EQ(context.vmOptions[3], "-Dwords=several words here");
-  EXPECT_EQ(context.vmOptions[4], "-Dt=a b");
-  EXPECT_EQ(context.javaThreadStackSize, 1048576u);
-  EXPECT_EQ(context.outputFile, "C:\\App\\jre\\out.log");
-  EXPECT_EQ(context.errorFile, "err.log");
+  context.program.libraryPath = "native";
+  run([](LauncherContext& c) { prepareEnvironment(c.settings, c.runtime, c.program); });
+  EXPECT_EQ(run(build), "");
+  ASSERT_EQ(context.program.vmOptions.size(), 5u);
+  EXPECT_EQ(context.program.vmOptions[0].compare(0, 20, "-Djava.library.path="), 0);
+  EXPECT_EQ(context.program.vmOptions[1], "-Djava.class.path=C:\\App\\jre\\lib\\x.jar;app.jar");
+  EXPECT_EQ(context.program.vmOptions[2], "-Xss1m");
+  EXPECT_EQ(context.program.vmOptions[3], "-Dwords=several words here");
+  EXPECT_EQ(context.program.vmOptions[4], "-Dt=a b");
+  EXPECT_EQ(context.program.javaThreadStackSize, 1048576u);
+  EXPECT_EQ(context.program.outputFile, "C:\\App\\jre\\out.log");
+  EXPECT_EQ(context.program.errorFile, "err.log");
 }
 
 TEST_F(VmOptionsTest, WithoutAClassPathOnlyMessage209IsPrinted) {
   fake::setIni(kIni, kRuntimeSection, "Virtual Machine Parameters", "-Xss1m");
   fake::setIni(kIni, kApplicationSection, "Output File", "out.log");
-  EXPECT_EQ(run(buildVmOptions), "Error: Java Class Path was not specified in INI file. \n");
-  EXPECT_TRUE(context.vmOptions.empty());
-  EXPECT_EQ(context.javaThreadStackSize, 0u);
-  EXPECT_EQ(context.outputFile, "");
+  EXPECT_EQ(run(build), "Error: Java Class Path was not specified in INI file. \n");
+  EXPECT_TRUE(context.program.vmOptions.empty());
+  EXPECT_EQ(context.program.javaThreadStackSize, 0u);
+  EXPECT_EQ(context.program.outputFile, "");
 }
 
 // A class path option or a module of the main class stands in for the
@@ -94,35 +107,35 @@ TEST_F(VmOptionsTest, WithoutAClassPathOnlyMessage209IsPrinted) {
 TEST_F(VmOptionsTest, AClassPathOptionOrAModuleNeedsNoConfiguredClassPath) {
   fake::setIni(kIni, kRuntimeSection, "Virtual Machine Parameters",
                "-Xss1m -cp a.jar -showversion -Dx=1");
-  EXPECT_EQ(run(buildVmOptions), "");
-  EXPECT_EQ(context.vmOptions,
+  EXPECT_EQ(run(build), "");
+  EXPECT_EQ(context.program.vmOptions,
             (std::vector<std::string>{"-Xss1m", "-Djava.class.path=a.jar", "-Dx=1"}));
-  EXPECT_TRUE(context.javaCommand.printsVersion);
+  EXPECT_TRUE(context.program.javaCommand.printsVersion);
 
   SetUp();
-  context.vmOptions.clear();
-  context.mainModule = "hello";
+  context.program.vmOptions.clear();
+  context.program.mainModule = "hello";
   fake::setIni(kIni, kRuntimeSection, "Virtual Machine Parameters", "-p mods");
-  EXPECT_EQ(run(buildVmOptions), "");
-  EXPECT_EQ(context.vmOptions,
+  EXPECT_EQ(run(build), "");
+  EXPECT_EQ(context.program.vmOptions,
             (std::vector<std::string>{"--module-path=mods", "-Djdk.module.main=hello"}));
 
   SetUp();
-  context.vmOptions.clear();
+  context.program.vmOptions.clear();
   fake::setIni(kIni, kRuntimeSection, "Virtual Machine Parameters",
                "-p mods -Djdk.module.main=other");
-  EXPECT_EQ(run(buildVmOptions), "");
-  EXPECT_EQ(context.vmOptions,
+  EXPECT_EQ(run(build), "");
+  EXPECT_EQ(context.program.vmOptions,
             (std::vector<std::string>{"--module-path=mods", "-Djdk.module.main=other"}))
       << "a module property of the user's own is kept";
 }
 
 TEST_F(VmOptionsTest, WithoutAnyClassPathTheJavaCommandsOptionsAskForNothing) {
   fake::setIni(kIni, kRuntimeSection, "Virtual Machine Parameters", "-Xss1m -showversion");
-  EXPECT_EQ(run(buildVmOptions), "Error: Java Class Path was not specified in INI file. \n");
-  EXPECT_TRUE(context.vmOptions.empty());
-  EXPECT_EQ(context.javaThreadStackSize, 0u);
-  EXPECT_FALSE(context.javaCommand.printsVersion);
+  EXPECT_EQ(run(build), "Error: Java Class Path was not specified in INI file. \n");
+  EXPECT_TRUE(context.program.vmOptions.empty());
+  EXPECT_EQ(context.program.javaThreadStackSize, 0u);
+  EXPECT_FALSE(context.program.javaCommand.printsVersion);
 }
 
 // An empty entry of a search path means the current folder, and an unset
@@ -130,17 +143,17 @@ TEST_F(VmOptionsTest, WithoutAnyClassPathTheJavaCommandsOptionsAskForNothing) {
 TEST_F(VmOptionsTest, AnUnsetOrEmptyInheritedPathAddsNoEntry) {
   for (const bool set : {false, true}) {
     SetUp();
-    context.vmOptions.clear();
+    context.program.vmOptions.clear();
     if (set) {
       fake::state().environment["Path"] = "";
     } else {
       fake::state().environment.erase("Path");
     }
-    context.libraryPath = "native";
-    context.systemPath = "C:\\Tools";
-    run(prepareEnvironment);
+    context.program.libraryPath = "native";
+    fake::setIni(kIni, kRuntimeSection, "System Path", "C:\\Tools");
+    run([](LauncherContext& c) { prepareEnvironment(c.settings, c.runtime, c.program); });
     EXPECT_EQ(fake::state().environment["Path"], "C:\\Tools;C:\\App\\jre\\bin") << set;
-    EXPECT_EQ(context.vmOptions,
+    EXPECT_EQ(context.program.vmOptions,
               std::vector<std::string>{"-Djava.library.path=native;C:\\App\\;.;C:\\App\\jre\\lib"})
         << set;
   }
@@ -151,9 +164,9 @@ TEST_F(VmOptionsTest, AnUnsetOrEmptyInheritedPathAddsNoEntry) {
 TEST_F(VmOptionsTest, OnlyTheConfiguredPartOfALibraryPathIsExpanded) {
   fake::state().modulePath = "C:\\100%WORDS%\\tool.exe";
   fake::state().environment["WORDS"] = "expanded";
-  context.libraryPath = "%WORDS%";
-  run(prepareEnvironment);
-  EXPECT_EQ(context.vmOptions,
+  context.program.libraryPath = "%WORDS%";
+  run([](LauncherContext& c) { prepareEnvironment(c.settings, c.runtime, c.program); });
+  EXPECT_EQ(context.program.vmOptions,
             std::vector<std::string>{
                 "-Djava.library.path=expanded;C:\\100%WORDS%\\;.;C:\\Windows;C:\\App\\jre\\lib"});
 }
@@ -179,13 +192,13 @@ TEST_F(VmOptionsTest, OutputFilesThatAreNoTextOrTheConfigurationAreRefused) {
   };
   for (const Case& c : cases) {
     SetUp();
-    context.vmOptions.clear();
+    context.program.vmOptions.clear();
     fake::setIni(kIni, kClassPathSection, "Class Path", "app.jar");
     fake::setIni(kIni, kApplicationSection, "Output File", c.output);
     fake::setIni(kIni, kApplicationSection, "Error File", c.error);
-    EXPECT_EQ(run(buildVmOptions), c.printed) << c.output << " " << c.error;
-    EXPECT_EQ(context.outputFile, c.outputFile);
-    EXPECT_EQ(context.errorFile, c.errorFile);
+    EXPECT_EQ(run(build), c.printed) << c.output << " " << c.error;
+    EXPECT_EQ(context.program.outputFile, c.outputFile);
+    EXPECT_EQ(context.program.errorFile, c.errorFile);
   }
 }
 
@@ -202,15 +215,16 @@ jint JNICALL noteSearchVariable(JavaVM** /*vm*/, void** /*env*/, void* /*argumen
 // variable is the inherited one again afterwards.
 TEST_F(VmOptionsTest, TheLibraryPathGoesThroughTheVariableWhereTheVmReadsIt) {
   fake::state().vmReadsLibrarySearchVariable = true;
-  context.libraryPath = "native";
-  run(prepareEnvironment);
-  EXPECT_TRUE(context.vmOptions.empty());
-  EXPECT_EQ(context.libraryPath, "native;C:\\App\\;.;C:\\Windows;C:\\App\\jre\\lib");
+  context.program.libraryPath = "native";
+  run([](LauncherContext& c) { prepareEnvironment(c.settings, c.runtime, c.program); });
+  EXPECT_TRUE(context.program.vmOptions.empty());
+  EXPECT_EQ(context.program.libraryPath, "native;C:\\App\\;.;C:\\Windows;C:\\App\\jre\\lib");
 
-  context.createJavaVmEntry = reinterpret_cast<void*>(noteSearchVariable);
+  context.vm.createJavaVmEntry = reinterpret_cast<void*>(noteSearchVariable);
   const std::string inherited = fake::state().environment["Path"];
-  EXPECT_NE(run([](LauncherContext& c) { EXPECT_FALSE(createJavaVm(c)); }), "");
-  EXPECT_EQ(seenDuringCreation, context.libraryPath);
+  EXPECT_NE(
+      run([](LauncherContext& c) { EXPECT_FALSE(createJavaVm(c.settings, c.program, c.vm)); }), "");
+  EXPECT_EQ(seenDuringCreation, context.program.libraryPath);
   EXPECT_EQ(fake::state().environment["Path"], inherited);
 }
 
@@ -220,34 +234,36 @@ TEST_F(VmOptionsTest, TheMainJarLeadsTheClassPathAndFolderWildcardsAreExpanded) 
   fake::state().folders["C:\\L\\"] = {"b.jar", "a.jar", "a.txt"};
   fake::setIni(kIni, kClassPathSection, "Class Path", "%LIBS%\\*;app.jar");
   fake::state().existingFiles = {"C:\\M\\main.jar", "main.jar"};
-  context.mainJar = "%APP%\\main.jar";
-  readStartSettings(context);
-  readSettings(context);
-  EXPECT_TRUE(buildVmOptions(context));
-  EXPECT_EQ(context.vmOptions,
+  context.program.mainJar = "%APP%\\main.jar";
+  readStartSettings(context.settings);
+  readSettings(context.settings);
+  EXPECT_TRUE(buildVmOptions(context.settings, java9Of(context), context.program));
+  EXPECT_EQ(context.program.vmOptions,
             std::vector<std::string>{
                 "-Djava.class.path=C:\\M\\main.jar;C:\\L\\a.jar;C:\\L\\b.jar;app.jar"});
-  EXPECT_EQ(context.mainJar, "C:\\M\\main.jar");
+  EXPECT_EQ(context.program.mainJar, "C:\\M\\main.jar");
 
   SetUp();
-  context.vmOptions.clear();
+  context.program.vmOptions.clear();
   fake::setIni(kIni, kRuntimeSection, "Virtual Machine Parameters", "-Xss1m");
   fake::state().existingFiles = {"main.jar"};
-  context.mainJar = "main.jar";
-  EXPECT_EQ(run(buildVmOptions), "") << "a main jar alone is a class path";
-  EXPECT_EQ(context.vmOptions, (std::vector<std::string>{"-Djava.class.path=main.jar", "-Xss1m"}));
+  context.program.mainJar = "main.jar";
+  EXPECT_EQ(run(build), "") << "a main jar alone is a class path";
+  EXPECT_EQ(context.program.vmOptions,
+            (std::vector<std::string>{"-Djava.class.path=main.jar", "-Xss1m"}));
 }
 
 // A main jar that is not there ends the start before the VM with one
 // message naming it, instead of the VM's stack trace of the failed open.
 TEST_F(VmOptionsTest, AMissingMainJarIsNamedBeforeAnyVm) {
   fake::setIni(kIni, kClassPathSection, "Class Path", "app.jar");
-  context.mainJar = "C:\\App\\main.jar";
+  context.program.mainJar = "C:\\App\\main.jar";
   bool built = true;
-  EXPECT_EQ(run([&](LauncherContext& c) { built = buildVmOptions(c); }),
-            "Error: The main jar C:\\App\\main.jar does not exist. \n");
+  EXPECT_EQ(
+      run([&](LauncherContext& c) { built = buildVmOptions(c.settings, java9Of(c), c.program); }),
+      "Error: The main jar C:\\App\\main.jar does not exist. \n");
   EXPECT_FALSE(built);
-  EXPECT_TRUE(context.vmOptions.empty());
+  EXPECT_TRUE(context.program.vmOptions.empty());
 }
 
 // A file's options take the file's place, unexpanded and in order (its
@@ -262,21 +278,22 @@ TEST_F(VmOptionsTest, OptionsWrittenAsForTheJavaCommand) {
   fake::setIni(kIni, kRuntimeSection, "Virtual Machine Parameters",
                "@@literal @%HERE%\\opts.args --add-opens java.base/x=ALL -p \"my mods\" "
                "@@later @later.args -Xss512k --add-modules");
-  EXPECT_EQ(run(buildVmOptions), "");
-  EXPECT_EQ(context.vmOptions,
+  EXPECT_EQ(run(build), "");
+  EXPECT_EQ(context.program.vmOptions,
             (std::vector<std::string>{"-Djava.class.path=app.jar", "@literal", "-Xss2m",
                                       "--add-exports=a/b=c", "-Dx=y z", "-Dh=%HERE%",
                                       "--add-opens=java.base/x=ALL", "--module-path=my mods",
                                       "@@later", "@later.args", "-Xss512k", "--add-modules"}));
-  EXPECT_EQ(context.javaThreadStackSize, 512u * 1024u);
+  EXPECT_EQ(context.program.javaThreadStackSize, 512u * 1024u);
 }
 
 TEST_F(VmOptionsTest, AnArgumentFileThatCannotBeReadStopsTheStart) {
   fake::setIni(kIni, kClassPathSection, "Class Path", "app.jar");
   fake::setIni(kIni, kRuntimeSection, "Virtual Machine Parameters", "-Da=1 @missing.args");
   bool built = true;
-  EXPECT_EQ(run([&](LauncherContext& c) { built = buildVmOptions(c); }),
-            "Error: The argument file missing.args cannot be read: error 2. \n");
+  EXPECT_EQ(
+      run([&](LauncherContext& c) { built = buildVmOptions(c.settings, java9Of(c), c.program); }),
+      "Error: The argument file missing.args cannot be read: error 2. \n");
   EXPECT_FALSE(built);
 }
 
@@ -321,19 +338,22 @@ TEST_F(VmOptionsTest, JdkJavaOptionsComeFirstOnRuntimesOfJava9AndLater) {
   };
   for (const Case& c : cases) {
     SetUp();
-    context.vmOptions.clear();
+    context.program.vmOptions.clear();
     fake::setIni(kIni, kClassPathSection, "Class Path", "app.jar");
     fake::setIni(kIni, kRuntimeSection, "Virtual Machine Parameters", "-Dini=1");
     fake::state().fileContents["opts.args"] = "-Dfile=1";
     fake::state().environment["JDK_JAVA_OPTIONS"] = c.value;
-    context.getDefaultInitArgsEntry = reinterpret_cast<void*>(c.runtime);
+    context.vm.getDefaultInitArgsEntry = reinterpret_cast<void*>(c.runtime);
     bool built = !c.built;
     testing::internal::CaptureStderr();
-    EXPECT_EQ(run([&](LauncherContext& step) { built = buildVmOptions(step); }), c.printed);
+    EXPECT_EQ(run([&](LauncherContext& step) {
+                built = buildVmOptions(step.settings, java9Of(step), step.program);
+              }),
+              c.printed);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), c.note) << c.value;
     EXPECT_EQ(built, c.built) << c.value;
     if (c.built) {
-      EXPECT_EQ(context.vmOptions, c.options) << c.value;
+      EXPECT_EQ(context.program.vmOptions, c.options) << c.value;
     }
   }
 }
@@ -341,10 +361,10 @@ TEST_F(VmOptionsTest, JdkJavaOptionsComeFirstOnRuntimesOfJava9AndLater) {
 TEST(LoadJvmLibrary, ReportsTheFailingCallsErrorCode) {
   fake::reset();
   LauncherContext context;
-  context.jvmLibraryPath = "C:\\jre\\bin\\client\\jvm.dll";
+  context.runtime.jvmLibraryPath = "C:\\jre\\bin\\client\\jvm.dll";
   fake::state().loadLibraryError = 126;
   testing::internal::CaptureStdout();
-  EXPECT_FALSE(loadJvmLibrary(context));
+  EXPECT_FALSE(loadJvmLibrary(context.runtime.jvmLibraryPath, context.vm));
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "Error: Failed to load Java VM library: C:\\jre\\bin\\client\\jvm.dll (errno = 126).\n "
             "\n");
@@ -353,7 +373,7 @@ TEST(LoadJvmLibrary, ReportsTheFailingCallsErrorCode) {
     fake::reset();
     fake::state().missingSymbols.insert(missing);
     testing::internal::CaptureStdout();
-    EXPECT_FALSE(loadJvmLibrary(context)) << missing;
+    EXPECT_FALSE(loadJvmLibrary(context.runtime.jvmLibraryPath, context.vm)) << missing;
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "Error: Windows exception: cannot find CreateJavaVM JNI (errno = 127).\n \n")
         << missing;

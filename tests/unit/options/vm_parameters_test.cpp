@@ -6,14 +6,14 @@
 #include <vector>
 
 #include "fakes/fake_platform.h"
-#include "start/launcher_context.h"
+#include "options/program_start.h"
 
 namespace launcher {
 namespace {
 
-std::vector<std::string> split(const std::string& text, LauncherContext& context) {
+std::vector<std::string> split(const std::string& text, ProgramStart& program) {
   std::vector<std::string> parameters;
-  splitVmParameters(text, context, parameters);
+  splitVmParameters(text, program.javaThreadStackSize, parameters);
   return parameters;
 }
 
@@ -36,8 +36,8 @@ TEST(SplitVmParameters, CutsAtUnquotedBlanksAndRemovesQuotes) {
       {"-Dp=%APP_HOME%\\x", {"-Dp=%APP_HOME%\\x"}},
   };
   for (const Case& c : cases) {
-    LauncherContext context;
-    EXPECT_EQ(split(c.text, context), c.parameters) << c.text;
+    ProgramStart program;
+    EXPECT_EQ(split(c.text, program), c.parameters) << c.text;
   }
 }
 
@@ -87,18 +87,18 @@ TEST(ResolveMemoryPercentage, ResolvesAgainstTheMachinesMemory) {
       {"-Xmx=50%P", "-Xmx=50%P"},         {"-Xmx:5P", "-Xmx5120K"},
   };
   for (const Case& c : cases) {
-    LauncherContext context;
-    EXPECT_EQ(split(c.parameter, context), std::vector<std::string>{c.resolved}) << c.parameter;
+    ProgramStart program;
+    EXPECT_EQ(split(c.parameter, program), std::vector<std::string>{c.resolved}) << c.parameter;
   }
 }
 
 TEST(ResolveMemoryPercentage, KeepsByteCountsAbove4GiBWhole) {
   fake::reset();
   fake::state().totalPhysical = std::uint64_t{16} << 30;
-  LauncherContext context;
-  EXPECT_EQ(split("-Xmx50%P", context), std::vector<std::string>{"-Xmx8388608K"});
+  ProgramStart program;
+  EXPECT_EQ(split("-Xmx50%P", program), std::vector<std::string>{"-Xmx8388608K"});
   fake::state().totalPhysical = std::uint64_t{64} << 40;
-  EXPECT_EQ(split("-Xmx100P", context), std::vector<std::string>{"-Xmx68719476736K"});
+  EXPECT_EQ(split("-Xmx100P", program), std::vector<std::string>{"-Xmx68719476736K"});
 }
 
 // The share is computed in integers: a percentage far beyond 100 of a large
@@ -107,14 +107,14 @@ TEST(ResolveMemoryPercentage, KeepsByteCountsAbove4GiBWhole) {
 TEST(ResolveMemoryPercentage, HugePercentagesNeitherWrapNorOverflow) {
   fake::reset();
   fake::state().availableVirtual = std::uint64_t{1} << 47;
-  LauncherContext context;
-  EXPECT_EQ(split("-Xmx4294967295%T", context),
+  ProgramStart program;
+  EXPECT_EQ(split("-Xmx4294967295%T", program),
             std::vector<std::string>{"-Xmx5902958102212666982K"});
   fake::state().availableVirtual = UINT64_MAX;
-  EXPECT_EQ(split("-Xmx4294967295%T", context),
+  EXPECT_EQ(split("-Xmx4294967295%T", program),
             std::vector<std::string>{"-Xmx18446744073709551615K"});
   fake::state().availableVirtual = 3 * 1024;  // 3 KiB: 99% is 2.97 KiB
-  EXPECT_EQ(split("-Xmx99%T", context), std::vector<std::string>{"-Xmx2K"});
+  EXPECT_EQ(split("-Xmx99%T", program), std::vector<std::string>{"-Xmx2K"});
 }
 
 TEST(ApplyThreadStackSize, ReadsPlainSizesAndKeepsTheLastValidOne) {
@@ -141,9 +141,9 @@ TEST(ApplyThreadStackSize, ReadsPlainSizesAndKeepsTheLastValidOne) {
       {"-Xss99999999999999999999k", 0},
   };
   for (const Case& c : cases) {
-    LauncherContext context;
-    const std::vector<std::string> parameters = split(c.parameters, context);
-    EXPECT_EQ(context.javaThreadStackSize, c.stackSize) << c.parameters;
+    ProgramStart program;
+    const std::vector<std::string> parameters = split(c.parameters, program);
+    EXPECT_EQ(program.javaThreadStackSize, c.stackSize) << c.parameters;
     EXPECT_EQ(parameters.front().compare(0, 4, "-Xss"), 0) << "the parameter still goes to the VM";
   }
 }

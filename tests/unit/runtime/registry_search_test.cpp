@@ -62,14 +62,14 @@ void configure(LauncherContext& context,
   for (const auto& [key, value] : values) {
     fake::setIni(kIni, kRuntimeSection, key, value);
   }
-  ASSERT_TRUE(readStartSettings(context));
-  ASSERT_TRUE(readConfiguration(context));
+  ASSERT_TRUE(readStartSettings(context.settings));
+  ASSERT_TRUE(readConfiguration(context.settings, context.wanted, context.program));
 }
 
 std::vector<std::string> sortedHomes(const LauncherContext& context) {
   const platform::MachineRegistry machine;
-  std::vector<JreCandidate> candidates = collectRegistryCandidates(context, machine);
-  sortCandidates(candidates, context);
+  std::vector<JreCandidate> candidates = collectRegistryCandidates(context.wanted, machine);
+  sortCandidates(candidates, context.wanted);
   std::vector<std::string> homes;
   for (const JreCandidate& candidate : candidates) {
     homes.push_back(candidate.home);
@@ -279,10 +279,10 @@ TEST(RegistrySearch, ReadJavaHomeRules) {
       }
     }
     LauncherContext context;
-    context.jvmType = c.type;
+    context.wanted.jvmType = c.type;
     const platform::MachineRegistry machine;
     JavaHomeReading reading;
-    const bool found = readJavaHome(context, machine, c.root, "1.6.0_10", reading);
+    const bool found = readJavaHome(context.wanted, machine, c.root, "1.6.0_10", reading);
     EXPECT_EQ(found, c.rejection.empty()) << c.name;
     EXPECT_EQ(std::string(reading.rejection ? reading.rejection : ""), c.rejection) << c.name;
     if (found) {
@@ -300,7 +300,7 @@ TEST(RegistrySearch, KeysThatAddNothing) {
       "1.6.0_20");  // listed, but its key cannot be opened
   fake::state().registry["software\\javasoft\\java runtime environment\\1.6.0_10"].values.clear();
   LauncherContext context;
-  context.maximumVersion = JavaVersion::openUpperBound();
+  context.wanted.maximumVersion = JavaVersion::openUpperBound();
   testing::internal::CaptureStdout();
   EXPECT_TRUE(sortedHomes(context).empty());
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
@@ -335,9 +335,9 @@ TEST(RegistrySearch, SortKeysAndStability) {
   for (const Case& c : cases) {
     std::vector<JreCandidate> candidates = collected;
     LauncherContext context;
-    context.bothKinds = c.bothKinds;
-    context.jvmType = c.type;
-    sortCandidates(candidates, context);
+    context.wanted.bothKinds = c.bothKinds;
+    context.wanted.jvmType = c.type;
+    sortCandidates(candidates, context.wanted);
     std::vector<std::string> homes;
     for (const JreCandidate& candidate : candidates) {
       homes.push_back(candidate.home);
@@ -370,12 +370,12 @@ TEST(RegistrySearch, PreferredVersionsOutrankTheOrdering) {
     LauncherContext context;
     configure(context, {{"Maximum Version", "any"}, {"Preferred versions", c.preferred}});
     std::string home;
-    ASSERT_TRUE(findRegistryRuntime(context, home)) << c.preferred;
+    ASSERT_TRUE(findRegistryRuntime(context.wanted, home)) << c.preferred;
     EXPECT_EQ(home, std::string("C:\\") + c.expected + "\\") << c.preferred;
   }
   LauncherContext context;
   std::vector<JreCandidate> none;
-  EXPECT_EQ(selectCandidate(none, context), nullptr);
+  EXPECT_EQ(selectCandidate(none, context.wanted), nullptr);
 }
 
 // Testing homes only as the choice reaches them must choose what testing
@@ -402,11 +402,11 @@ TEST(RegistrySearch, DeferredTestsChooseWhatTestingEveryHomeChooses) {
     LauncherContext context;
     configure(context, values);
     const platform::MachineRegistry registry;
-    std::vector<JreCandidate> tested = collectRegistryCandidates(context, registry);
-    sortCandidates(tested, context);
-    const JreCandidate* expected = selectCandidate(tested, context);
+    std::vector<JreCandidate> tested = collectRegistryCandidates(context.wanted, registry);
+    sortCandidates(tested, context.wanted);
+    const JreCandidate* expected = selectCandidate(tested, context.wanted);
     std::string home;
-    EXPECT_EQ(findRegistryRuntime(context, home), expected != nullptr) << values.size();
+    EXPECT_EQ(findRegistryRuntime(context.wanted, home), expected != nullptr) << values.size();
     EXPECT_EQ(home, expected != nullptr ? expected->home : "") << values.back().second;
   }
 }
@@ -469,7 +469,7 @@ source registered runtimes: home C:\jre15\, VM library C:\jre15\bin\client\jvm.d
 chosen VM library: C:\jre15\bin\client\jvm.dll
 )";
   EXPECT_EQ(startUpTrace(context), expected);
-  EXPECT_EQ(context.jvmLibraryPath, "C:\\jre15\\bin\\client\\jvm.dll");
+  EXPECT_EQ(context.runtime.jvmLibraryPath, "C:\\jre15\\bin\\client\\jvm.dll");
 }
 
 TEST(DecisionTrace, LastLineAndSilence) {

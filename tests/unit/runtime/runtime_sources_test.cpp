@@ -2,7 +2,6 @@
 
 #include "config/configuration.h"
 #include "runtime/runtime_choice.h"
-#include "start/launcher_context.h"
 
 #include <gtest/gtest.h>
 
@@ -65,10 +64,10 @@ TEST(FindPrivateRuntime, TheExecutablesFolderComesBeforeItsJreSubfolder) {
   for (const Case& c : cases) {
     fake::reset();
     fake::state().existingFiles = c.markers;
-    LauncherContext context;
-    readStartSettings(context);
+    Settings settings;
+    readStartSettings(settings);
     std::string home;
-    EXPECT_EQ(findPrivateRuntime(context, home), c.found);
+    EXPECT_EQ(findPrivateRuntime(settings.executablePath, home), c.found);
     EXPECT_EQ(home, c.home);
   }
 }
@@ -94,13 +93,15 @@ TEST(SearchRuntimeSources, AFolderThatAPerUserFileNamesMustBeTrusted) {
     if (c.untrusted) {
       fake::state().untrusted[home] = "D:\\jre belongs to another user";
     }
-    LauncherContext context;
-    context.jvmType = JvmType::Server;
-    context.configuredJrePath = home;
-    context.settings.jrePathFile = c.perUser ? "C:\\Users\\u\\P\\C\\tool.ini" : "";
-    context.traceDecisions = true;
+    Settings settings;
+    RuntimeWanted wanted;
+    ChosenRuntime chosen;
+    wanted.jvmType = JvmType::Server;
+    settings.jrePath = home;
+    settings.jrePathFile = c.perUser ? "C:\\Users\\u\\P\\C\\tool.ini" : "";
+    settings.traceDecisions = true;
     testing::internal::CaptureStderr();
-    const bool found = searchRuntimeSources(context);
+    const bool found = searchRuntimeSources(settings, wanted, chosen);
     const std::string trace = testing::internal::GetCapturedStderr();
     EXPECT_EQ(found, c.chosen) << c.name;
     EXPECT_EQ(

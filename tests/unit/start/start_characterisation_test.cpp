@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "config/keys.h"
+#include "core/keys.h"
 #include "core/launcher_version.h"
 #include "fakes/fake_platform.h"
 #include "fakes/fake_ui.h"

@@ -14,12 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "config/keys.h"
-#include "core/service_state.h"
+#include "core/keys.h"
 #include "fakes/fake_platform.h"
 #include "fakes/fake_service_control.h"
 #include "fakes/fake_ui.h"
 #include "instance/service.h"
+#include "instance/service_state.h"
 #include "start/launcher_context.h"
 
 namespace launcher {
@@ -78,13 +78,13 @@ std::string eventsOf(const Case& c) {
   testing::internal::CaptureStderr();
   {
     auto context = std::make_unique<LauncherContext>();
-    fake::state().watchedAccess = &context->javaVmAccess;
+    fake::state().watchedAccess = &context->vm.javaVmAccess;
     const bool initialized = context->initialize();
     fake::state().events.clear();
     fake::record(std::string("initialize returned ") + (initialized ? "true" : "false"));
-    if (initialized && context->serviceMode) {
+    if (initialized && context->settings.serviceMode) {
       ServiceState state;
-      prepareService(*context, state);
+      prepareService(state, serviceProgramOf(*context));
       runServiceMain(state, {"Tool"});
       fake::record("service main returned");
       fake::record("dispatcher returned " + std::to_string(runServiceDispatcher(state)));
@@ -92,7 +92,7 @@ std::string eventsOf(const Case& c) {
       const int result = context->run();
       fake::record("run returned " + std::to_string(result));
       if (result == -1) {
-        fake::record(askForTheVm(context->javaVmAccess));
+        fake::record(askForTheVm(context->vm.javaVmAccess));
       }
     }
     fake::record("teardown begins");

@@ -6,7 +6,6 @@
 
 #include "fakes/fake_platform.h"
 #include "runtime/java_version.h"
-#include "start/launcher_context.h"
 
 namespace launcher {
 namespace {
@@ -50,20 +49,20 @@ TEST_F(MissingRuntimeDialogTest, RequirementTextNamesTheConfiguredWindow) {
 }
 
 TEST_F(MissingRuntimeDialogTest, MessageAsksForAServerVmOnlyForAPlainServerRequest) {
-  LauncherContext context;
-  context.minimumVersion = JavaVersion::openLowerBound();
-  context.maximumVersion = JavaVersion::openUpperBound();
-  context.jvmType = JvmType::Server;
-  EXPECT_EQ(composeMissingRuntimeMessage(context),
+  RuntimeWanted wanted;
+  wanted.minimumVersion = JavaVersion::openLowerBound();
+  wanted.maximumVersion = JavaVersion::openUpperBound();
+  wanted.jvmType = JvmType::Server;
+  EXPECT_EQ(composeMissingRuntimeMessage(wanted),
             "The Java Runtime Environment (JRE) was not found. Please  download and install a JRE "
             "with a server JVM (latest version) from:");
-  context.jvmType = JvmType::FavorServer;
-  context.minimumVersion = bound("1.5", 0);
-  EXPECT_EQ(composeMissingRuntimeMessage(context),
+  wanted.jvmType = JvmType::FavorServer;
+  wanted.minimumVersion = bound("1.5", 0);
+  EXPECT_EQ(composeMissingRuntimeMessage(wanted),
             "The Java Runtime Environment (JRE) was not found. Please  download and install a JRE "
             "(minimum version 1.5) from:");
   fake::state().language = fake::Language::German;
-  EXPECT_EQ(composeMissingRuntimeMessage(context),
+  EXPECT_EQ(composeMissingRuntimeMessage(wanted),
             "Die Java Runtime Environment (JRE) wurde nicht gefunden. Bitte downloaden und "
             "installieren Sie eine JRE (minimum Version 1.5) von:");
 }

@@ -31,14 +31,16 @@ protected:
 
 TEST_F(LauncherContextTest, StartsWithTheDocumentedInitialValues) {
   const LauncherContext context;
-  EXPECT_EQ(context.jvmType, JvmType::Default);
-  EXPECT_TRUE(context.bothKinds && context.sunAllowed && context.sunFavored);
-  EXPECT_FALSE(context.jdkWanted || context.jreWanted || context.jrockitAllowed ||
-               context.jrockitFavored || context.serviceMode || context.singleInstance ||
-               context.isFirstInstance || context.failureCheck || context.overrideWorkingDir);
-  EXPECT_EQ(context.javaVm, nullptr);
-  EXPECT_EQ(context.javaThreadStackSize, 0u);
-  EXPECT_TRUE(context.arguments.empty() && context.vmOptions.empty());
+  EXPECT_EQ(context.wanted.jvmType, JvmType::Default);
+  EXPECT_TRUE(context.wanted.bothKinds && context.wanted.sunAllowed && context.wanted.sunFavored);
+  EXPECT_FALSE(context.wanted.jdkWanted || context.wanted.jreWanted ||
+               context.wanted.jrockitAllowed || context.wanted.jrockitFavored ||
+               context.settings.serviceMode || context.instance.singleInstance ||
+               context.instance.isFirstInstance || context.program.failureCheck ||
+               context.program.overrideWorkingDir);
+  EXPECT_EQ(context.vm.javaVm, nullptr);
+  EXPECT_EQ(context.program.javaThreadStackSize, 0u);
+  EXPECT_TRUE(context.program.arguments.empty() && context.program.vmOptions.empty());
 }
 
 TEST_F(LauncherContextTest, WithoutAConfigurationTheStartFailsWithMessage210AndTheFileItLookedFor) {
@@ -48,7 +50,7 @@ TEST_F(LauncherContextTest, WithoutAConfigurationTheStartFailsWithMessage210AndT
   EXPECT_EQ(output,
             "Error: Main class was not specified in INI file. \n"
             "Error: The configuration file C:\\App\\tool.ini does not exist. \n");
-  EXPECT_EQ(context.arguments, (std::vector<std::string>{"a", "b c"}));
+  EXPECT_EQ(context.program.arguments, (std::vector<std::string>{"a", "b c"}));
 }
 
 TEST_F(LauncherContextTest, AFailingModulePathEndsTheStartWithMessage202) {
@@ -78,7 +80,7 @@ TEST_F(LauncherContextTest, NoRuntimeAndACancelledDialogFailSilently) {
   LauncherContext context;
   EXPECT_FALSE(initialize(context));
   EXPECT_EQ(output, "");
-  EXPECT_TRUE(context.jvmLibraryPath.empty());
+  EXPECT_TRUE(context.runtime.jvmLibraryPath.empty());
   EXPECT_TRUE(fake::state().writes.empty());
 }
 
@@ -119,7 +121,7 @@ TEST_F(LauncherContextTest, APickedRuntimeIsUsedAtOnceAndRememberedWithItsSepara
       EXPECT_TRUE(fake::state().writes.empty()) << c.name;
       continue;
     }
-    EXPECT_EQ(context.jvmLibraryPath, "D:\\jre6\\bin\\client\\jvm.dll") << c.name;
+    EXPECT_EQ(context.runtime.jvmLibraryPath, "D:\\jre6\\bin\\client\\jvm.dll") << c.name;
     ASSERT_EQ(fake::state().writes.size(), 1u) << c.name;
     const fake::ProfileWrite& write = fake::state().writes[0];
     EXPECT_EQ(write.file, c.writtenTo) << c.name;
@@ -181,7 +183,7 @@ TEST_F(LauncherContextTest, RuntimeSourcesAreTriedInOrderUntilOneHoldsAFittingLi
     fake::state().existingFiles = c.files;
     LauncherContext context;
     EXPECT_EQ(initialize(context), !c.expected.empty()) << c.name;
-    EXPECT_EQ(context.jvmLibraryPath, c.expected) << c.name;
+    EXPECT_EQ(context.runtime.jvmLibraryPath, c.expected) << c.name;
     EXPECT_EQ(output, "") << c.name;
   }
 }

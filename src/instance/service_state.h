@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,7 +13,23 @@
 
 namespace launcher {
 
-struct LauncherContext;
+class JavaVmAccess;
+
+// The program a service runs, as the start sequence hands it over.
+struct ServiceProgram {
+  // The run step. It is given the service's start arguments, which go after
+  // the program's own, and returns as the launcher's run step does.
+  std::function<int(const std::vector<std::string>& startArguments)> run;
+  // The stop thread calls the main class's stop() through these; both
+  // outlive the service.
+  JavaVmAccess* javaVmAccess = nullptr;
+  const std::string* mainClass = nullptr;
+  std::string executablePath;
+  std::string configPath;
+  // The runtime search found a VM library; without one the service stops
+  // at once and says why.
+  bool runtimeFound = false;
+};
 
 // The status last reported to the service manager, in the layout of the
 // system's own record: seven 32-bit values.
@@ -27,7 +44,7 @@ struct ServiceStatus {
 };
 
 struct ServiceState {
-  LauncherContext* context = nullptr;
+  ServiceProgram program;
   std::string serviceName;
   ServiceStatus status;
   std::uintptr_t statusHandle = 0;

@@ -2,7 +2,8 @@
 // and its configuration file lie, computed once, and every key of the file,
 // each read once (config/configuration.h). Texts are kept as written, their
 // %NAME% references unexpanded: the step that uses a value expands it.
-// Nothing outside src/config reads the configuration file.
+// Nothing outside src/config reads the configuration file. Every room reads
+// the settings it needs from here.
 #pragma once
 
 #include <string>
@@ -13,6 +14,9 @@ struct Settings {
   // The executable's full path and the configuration file beside it.
   std::string executablePath;
   std::string configPath;
+
+  // Set from the environment at the start: write the decision trace.
+  bool traceDecisions = false;
 
   // Read before single-instance mode is set up: all that a second start
   // reads (readStartSettings).

@@ -18,8 +18,4 @@ int javaThreadMain(void* argument);
 // adds the launcher kind, the last of the VM's options (vm_options.h).
 int ownJavaThreadMain(void* argument);
 
-// Finds the main class and calls main; true when the thread then detached
-// cleanly.
-bool invokeMainClass(LauncherContext& context);
-
 }  // namespace launcher
