@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <initializer_list>
 
+#include "core/message_box.h"
 #include "platform/console.h"
 #include "platform/message_text.h"
 #include "platform/system_error.h"
-#include "core/message_box.h"
 
 namespace launcher {
 

@@ -1,7 +1,7 @@
 #include "fakes/fake_ui.h"
 
-#include "ui/exception_dialog.h"
 #include "core/message_box.h"
+#include "ui/exception_dialog.h"
 #include "ui/missing_runtime_dialog.h"
 
 namespace launcher {

@@ -9,10 +9,10 @@
 
 #include <cstdio>
 
+#include "core/message_box.h"
 #include "core/messages.h"
 #include "platform/console.h"
 #include "ui/download_address.h"
-#include "core/message_box.h"
 #include "ui/windows/desktop.h"
 #include "ui/windows/hyperlink_control.h"
 
