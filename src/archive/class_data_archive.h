@@ -2,10 +2,9 @@
 // Archive" is "auto": an archive of the program's own loaded classes that
 // the VM maps at start-up instead of loading and verifying them again.
 //
-//   prepareClassDataArchive(context.classDataArchive, archiveStartOf(context),
-//                           &classPathEntries, options);   // in buildVmOptionList
+//   prepareClassDataArchive(plan, start, &classPathEntries, options);  // in buildVmOptionList
 //   ... the VM runs and ends ...
-//   finishClassDataArchive(context.classDataArchive, vmRan);
+//   finishClassDataArchive(plan, vmRan);
 //
 // The first start has the VM record which classes the program loads; once
 // the program has ended, a process of its own dumps the archive from that

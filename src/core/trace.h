@@ -3,7 +3,7 @@
 // configuration it read and why it took or left each runtime. It answers the
 // first question users ask: "why did it pick that Java?"
 //
-//   trace(context.settings.traceDecisions, [&] { return "configuration file: " + path; });
+//   trace(settings.traceDecisions, [&] { return "configuration file: " + path; });
 #pragma once
 
 #include <string>

@@ -54,7 +54,7 @@ struct ServiceState {
   platform::Mutex statusLock;
   // One stop thread per stop control, guarded by `statusLock`. They are
   // waited for before the VM is destroyed, so none is still on its way to
-  // the VM when the launcher context goes.
+  // the VM when the start's records go.
   std::vector<std::unique_ptr<platform::Thread>> stopThreads;
 };
 

@@ -6,7 +6,7 @@
 // the VM has been destroyed. A thread that asks for the VM before either
 // waits until one of them has happened.
 //
-//   AttachedThread attached(context.vm.javaVmAccess);
+//   AttachedThread attached(vm.javaVmAccess);
 //   if (JNIEnv* env = attached.env()) { ... one call ... }
 #pragma once
 

@@ -77,7 +77,7 @@ void announceEnd(int status, void* argument);
 struct InstanceLink::State {
   std::string blockName;
   std::string socketName;
-  int block = -1;  // the descriptor of the context's mappingHandle
+  int block = -1;  // the descriptor of the mapping the block was opened into
   bool holdsSetUp = false;
   bool owner = false;
   std::uint32_t requestMessage = 0;
