@@ -224,7 +224,11 @@ bool readConfiguration(Settings& settings, RuntimeWanted& wanted, ProgramStart& 
   }
   splitModuleForm(program.mainClass, program.mainModule);
   if (program.mainClass.empty() && program.mainJar.empty() && program.mainModule.empty()) {
-    printError(loadMessage(MessageId::NoMainClass));
+    // The file was read, so the user needs to know which file and where
+    // the key belongs: a key in the wrong section looks right at a glance.
+    printErrorWithReason(loadMessage(MessageId::NoMainClass),
+                         formatText(loadMessage(MessageId::MainClassKeyMissing), path.c_str(),
+                                    keys::kMainClass.section));
     return false;
   }
   platform::replaceSingleBytes(program.mainClass, '.', '/');

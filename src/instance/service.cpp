@@ -90,8 +90,11 @@ int runServiceDispatcher(ServiceState& state) {
   for (const auto& thread : stopThreads) {
     thread->join();
   }
+  // A start without a runtime has failed, also when no service manager
+  // started it and the service never ran: the reason is printed, and the
+  // exit code must not tell a script that called it that all went well.
   const platform::ScopedLock lock(state.statusLock);
-  return state.status.win32ExitCode == 0 ? 0 : -1;
+  return state.status.win32ExitCode == 0 && state.program.runtimeFound ? 0 : -1;
 }
 
 bool refuseMissingRuntimeInService(const Settings& settings) {

@@ -51,7 +51,8 @@ bool prepareService(ServiceState& state, ServiceProgram program);
 
 // The dispatcher step: hands the main thread to the service manager and
 // returns once the service has stopped, or at once when no service manager
-// started the process. 0, or -1 when the service reported a failure.
+// started the process. 0, or -1 when the service reported a failure or the
+// start found no runtime.
 int runServiceDispatcher(ServiceState& state);
 
 // In service mode no dialog can ask for a runtime: prints why the service

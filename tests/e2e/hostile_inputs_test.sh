@@ -54,12 +54,14 @@ missing_main=$'Error: Main class was not specified in INI file. '
 app empty
 : >"$app/tool.ini"
 launch
-check "an empty configuration file: message 210" '[ $status -eq 255 ] && [ "$out" = "$missing_main" ]'
+check "an empty configuration file: message 210 and the keys it lacks" '[ $status -eq 255 ] &&
+  lines_are "$out" "$missing_main" "Error: The configuration file $app/tool.ini gives none of \"Main Class\", \"Main Jar\" and \"Main Module\" in section [Java Runtime Environment]. "'
 
 app junk
 head -c 1000000 /dev/urandom >"$app/tool.ini"
 launch
-check "a configuration file of binary junk: message 210" '[ $status -eq 255 ] && [ "$out" = "$missing_main" ]'
+check "a configuration file of binary junk: message 210 and the keys it lacks" '[ $status -eq 255 ] &&
+  lines_are "$out" "$missing_main" "Error: The configuration file $app/tool.ini gives none of \"Main Class\", \"Main Jar\" and \"Main Module\" in section [Java Runtime Environment]. "'
 
 app big
 { head -c 10000000 /dev/zero | tr '\0' 'x' | fold -w 100 | sed 's/^/; /'; echo; cat "$app/tool.ini"; } >"$app/big.ini"

@@ -56,20 +56,23 @@ expect "no configuration file, Spanish" \
   $'Error: La clase principal no fue especificada en archivo de INI. \n'"Error: El archivo de configuración $shown_ini no existe. "$'\n' \
   255 LC_ALL=es_ES.UTF-8
 
+# A file that is read but names no main class is named with the keys and
+# their section.
+no_key="${missing}Error: The configuration file $shown_ini gives none of \"Main Class\", \"Main Jar\" and \"Main Module\" in section [Java Runtime Environment]. "$'\n'
 printf '[Java Runtime Environment]\r\nMain Class=\r\n' > "$ini"
-expect "empty main class" "$missing" 255 LC_ALL=C.UTF-8
+expect "empty main class" "$no_key" 255 LC_ALL=C.UTF-8
 
 printf '[Java Runtime Environment]\nMain Class=com.example.Main\nJRE Path=%s\n' "$work/nothing" > "$ini"
 expect "no runtime anywhere, and nobody to pick one" "" 255 LC_ALL=C.UTF-8 \
   QV_LAUNCHER_TEST_RUNTIME_FOLDERS="$work/no-runtimes"
 
 head -c 3000000 /dev/urandom > "$ini"
-expect "a configuration file of binary junk" "$missing" 255 LC_ALL=C.UTF-8
+expect "a configuration file of binary junk" "$no_key" 255 LC_ALL=C.UTF-8
 
 {
   printf '[Application]\n'
   for _ in $(seq 1 10000); do printf 'Padding=%0500d\n' 0; done
 } > "$ini"
-expect "a configuration file of five megabytes" "$missing" 255 LC_ALL=C.UTF-8
+expect "a configuration file of five megabytes" "$no_key" 255 LC_ALL=C.UTF-8
 
 finish

@@ -177,6 +177,12 @@ lines_are "$events" "$failed" "exit 255" &&
   [ "$out" = "Error: No fitting Java runtime was found, and a service cannot ask for one. Set \"JRE Path\" in $app/tool.ini and start the service again. " ]
 verdict "no runtime: the reason on standard output, never READY, and exit 255"
 
+setup byhandnoruntime probe.Service service "$work/no-such-runtime"
+QV_LAUNCHER_TEST_RUNTIME_FOLDERS="$work/no-runtimes" play --no-service-manager --no-signal
+[ "$events" = "exit 255" ] && [ -z "$notes" ] &&
+  [ "$out" = "Error: No fitting Java runtime was found, and a service cannot ask for one. Set \"JRE Path\" in $app/tool.ini and start the service again. " ]
+verdict "started by hand without a runtime: the reason, and exit 255"
+
 # The VM cannot find the main class: the run fails after READY=1.
 setup nomain probe.Missing
 play --no-signal

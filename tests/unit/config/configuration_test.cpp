@@ -132,9 +132,32 @@ TEST_F(ConfigurationTest, AMissingMainClassEndsTheReadWithMessage210) {
   fake::setIni(kIni, kApplicationSection, "Failure Check", "yes");
   readWith(kRuntimeSection, "Minimum Version", "1.6");
   EXPECT_FALSE(result);
-  EXPECT_EQ(output, "Error: Main class was not specified in INI file. \n");
+  EXPECT_EQ(output,
+            "Error: Main class was not specified in INI file. \n"
+            "Error: The configuration file C:\\App\\tool.ini gives none of \"Main Class\", \"Main "
+            "Jar\" and \"Main Module\" in section [Java Runtime Environment]. \n");
   EXPECT_EQ(context().wanted.minimumVersion.toText(), "1.6");
   EXPECT_FALSE(context().program.failureCheck) << "keys after Main Class stay unread";
+
+  // The line that names the file and the keys is in the user's language.
+  const std::pair<fake::Language, const char*> translations[] = {
+      {fake::Language::German,
+       "Error: Main class in der INI-Datei nicht spezifiziert. \n"
+       "Error: Die Konfigurationsdatei C:\\App\\tool.ini gibt im Abschnitt [Java Runtime "
+       "Environment] keinen der Schlüssel \"Main Class\", \"Main Jar\" und \"Main Module\" an. \n"},
+      {fake::Language::Spanish,
+       "Error: La clase principal no fue especificada en archivo de INI. \n"
+       "Error: El archivo de configuración C:\\App\\tool.ini no indica ninguna de las claves "
+       "\"Main Class\", \"Main Jar\" y \"Main Module\" en la sección [Java Runtime "
+       "Environment]. \n"},
+  };
+  for (const auto& [language, text] : translations) {
+    startOver();
+    fake::reset();
+    fake::state().language = language;
+    readWith(kRuntimeSection, "Minimum Version", "1.6");
+    EXPECT_EQ(output, text);
+  }
 }
 
 // A main jar names the main class in its manifest, which the VM reads later.

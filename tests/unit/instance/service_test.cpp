@@ -230,6 +230,12 @@ TEST_F(ServiceTest, WithoutARuntimeTheServiceStopsAtOnceWithFileNotFound) {
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error: " + text + " \n");
   EXPECT_TRUE(fake::state().writes.empty());
 
+  // Started by hand, the service never runs; the start has failed all the same.
+  ServiceState byHand;
+  ASSERT_TRUE(prepareService(byHand, serviceProgramOf(noRuntime)));
+  EXPECT_EQ(runServiceDispatcher(byHand), -1);
+  EXPECT_TRUE(fake::serviceManager().reports.empty());
+
   state.program = serviceProgramOf(noRuntime);
   serviceMain({"Tool Service"});
   EXPECT_EQ(reports(), Reports{row(service::kStopped, 0, 2, 0)});
