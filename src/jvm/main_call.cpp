@@ -18,14 +18,19 @@ namespace {
 // no class, and nothing else would tell the user why.
 std::string classPathSearched(const ProgramStart& program) {
   const std::string prefix = "-Djava.class.path=";
-  std::string classPath;
+  const std::string* classPath = nullptr;
   for (const std::string& option : program.vmOptions) {
     if (option.compare(0, prefix.size(), prefix) == 0) {
-      classPath = option.substr(prefix.size());
+      classPath = &option;
     }
   }
-  return formatText(loadMessage(MessageId::ClassPathSearched), classPath.c_str(),
-                    platform::currentDirectory().c_str());
+  // Without any class path option the VM searches the current folder alone.
+  if (classPath == nullptr) {
+    return formatText(loadMessage(MessageId::NoClassPathSearched),
+                      platform::currentDirectory().c_str());
+  }
+  return formatText(loadMessage(MessageId::ClassPathSearched),
+                    classPath->substr(prefix.size()).c_str(), platform::currentDirectory().c_str());
 }
 
 bool callMain(const Settings& settings, ProgramStart& program, RunningVm& vm, jclass mainClass);

@@ -62,6 +62,7 @@ bool OptionGatherer::addEnvironmentOptions() {
     return true;
   }
   printNote(formatText(loadMessage(MessageId::PickedUpOptions), kEnvironmentOptions, text.c_str()));
+  tookEnvironmentOptions_ = true;
   std::vector<std::string> options;
   if (!splitEnvironmentOptions(text, options)) {
     printError(formatText(loadMessage(MessageId::UnmatchedQuote), kEnvironmentOptions));

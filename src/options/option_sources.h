@@ -36,6 +36,10 @@ public:
   // --version, or when one of its files cannot be read.
   bool addEnvironmentOptions();
 
+  // Whether addEnvironmentOptions picked up the variable's options (and
+  // said so).
+  bool tookEnvironmentOptions() const { return tookEnvironmentOptions_; }
+
 private:
   bool addFileOptions(const std::string& path);
 
@@ -43,6 +47,7 @@ private:
   std::function<bool()> java9_;
   std::vector<std::string>& options_;
   bool readsFiles_ = true;
+  bool tookEnvironmentOptions_ = false;
 };
 
 }  // namespace launcher

@@ -199,7 +199,15 @@ bool addClassPathAndParameters(const Settings& settings, const std::function<boo
   // class, or -version asks for nothing but the runtime's version.
   if (!configured && !program.javaCommand.givesClassPath && program.mainModule.empty() &&
       !program.javaCommand.endsAfterVersion) {
-    printError(loadMessage(MessageId::NoClassPath));
+    // The note that the variable's options were picked up is out already;
+    // the user must not believe they took effect.
+    if (gatherer.tookEnvironmentOptions()) {
+      printErrorWithReason(
+          loadMessage(MessageId::NoClassPath),
+          formatText(loadMessage(MessageId::EnvironmentOptionsUnused), "JDK_JAVA_OPTIONS"));
+    } else {
+      printError(loadMessage(MessageId::NoClassPath));
+    }
     program.javaThreadStackSize = stackSizeBefore;
     program.javaCommand = JavaCommandOptions{};
     return true;

@@ -117,6 +117,20 @@ check "a missing main class: the VM's description, then message 215" '[ $status 
  
 Error: The class path searched was probe.jar; its relative entries are taken from the current folder, $app. " ]'
 
+# Without a class path the VM searches the current folder alone, and the
+# options of JDK_JAVA_OPTIONS, whose note is printed first, are dropped with
+# the configured ones.
+start noclasspath probe.Missing ''
+printf '[Java Runtime Environment]\nJRE Path=%s\nMain Class=probe.Missing\n' "$jdk" >"$app/tool.ini"
+JDK_JAVA_OPTIONS=-Dprobe.x=1 again
+check "no class path: what was dropped and where the class was looked for" '[ $status -eq 255 ] &&
+  grep -q "NOTE: Picked up JDK_JAVA_OPTIONS: -Dprobe.x=1" <<<"$err" &&
+  [ "$out" = "Error: Java Class Path was not specified in INI file. 
+Error: The options picked up from JDK_JAVA_OPTIONS were not used either, since no class path is configured. 
+Error: Could not find the main class probe/Missing.
+ 
+Error: No class path was configured, so only the current folder, $app, was searched. " ]'
+
 # Current VMs leave an exception pending when main(String[]) is missing, so
 # the VM describes it and the launcher adds no message of its own.
 start nomain probe.NoMain ''

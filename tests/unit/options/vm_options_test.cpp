@@ -4,6 +4,7 @@
 
 #include <jni.h>
 #include <functional>
+#include <utility>
 
 #include <string>
 #include <vector>
@@ -355,6 +356,36 @@ TEST_F(VmOptionsTest, JdkJavaOptionsComeFirstOnRuntimesOfJava9AndLater) {
     if (c.built) {
       EXPECT_EQ(context.program.vmOptions, c.options) << c.value;
     }
+  }
+}
+
+// The note that JDK_JAVA_OPTIONS was picked up is printed before the
+// class path is known; when the options are then dropped, the message says
+// so, in the user's language.
+TEST_F(VmOptionsTest, WithoutAClassPathPickedUpOptionsAreSaidToBeUnused) {
+  fake::state().environment["JDK_JAVA_OPTIONS"] = "-Xmx64m";
+  context.vm.getDefaultInitArgsEntry = reinterpret_cast<void*>(answerAsJava9);
+  const std::pair<fake::Language, const char*> rows[] = {
+      {fake::Language::English,
+       "Error: Java Class Path was not specified in INI file. \n"
+       "Error: The options picked up from JDK_JAVA_OPTIONS were not used either, since no class "
+       "path is configured. \n"},
+      {fake::Language::German,
+       "Error: Java Class Path war in der INI-Datei nicht angegeben. \n"
+       "Error: Die aus JDK_JAVA_OPTIONS übernommenen Optionen wurden ebenfalls nicht verwendet, da "
+       "kein Klassenpfad konfiguriert ist. \n"},
+      {fake::Language::Spanish,
+       "Error: La trayectoria de la clase de Java no fue especificada en archivo de INI. \n"
+       "Error: Las opciones tomadas de JDK_JAVA_OPTIONS tampoco se usaron, porque no hay ninguna "
+       "ruta de clases configurada. \n"},
+  };
+  for (const auto& [language, printed] : rows) {
+    context.program = ProgramStart{};
+    fake::state().language = language;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(run(build), printed);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("JDK_JAVA_OPTIONS"), std::string::npos);
+    EXPECT_TRUE(context.program.vmOptions.empty());
   }
 }
 
