@@ -62,6 +62,24 @@ std::string JavaVersion::toText() const {
   return text;
 }
 
+std::string JavaVersion::writtenText() const {
+  if (count <= 0) {
+    return toText();
+  }
+  int last = (count < 4 ? count : 4) - 1;
+  while (last > 1 && numbers[last] == 0) {
+    --last;
+  }
+  std::string text;
+  for (int position = 0; position <= last; ++position) {
+    if (position > 0) {
+      text += '.';
+    }
+    text += std::to_string(numbers[position]);
+  }
+  return text;
+}
+
 int JavaVersion::compare(const JavaVersion& a, const JavaVersion& b) {
   for (int position = 0; position < 4; ++position) {
     if (a.numbers[position] != b.numbers[position]) {

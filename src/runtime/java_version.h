@@ -29,6 +29,12 @@ struct JavaVersion {
   // two numbers are printed, and a value of only those gives "0.0.0.0".
   std::string toText() const;
 
+  // The numbers the text supplied, without the fillers: a maximum of 11
+  // gives "11" where toText gives "11.65535". Trailing zeros go as in toText
+  // while two numbers remain, so "1.6.0" reads "1.6" and "16.0" stays "16.0".
+  // A value that no text supplied (count 0) gives toText.
+  std::string writtenText() const;
+
   // -1, 0 or 1 by the four numbers in turn; the counts are not looked at.
   static int compare(const JavaVersion& a, const JavaVersion& b);
   static bool sameNumbers(const JavaVersion& a, const JavaVersion& b) { return compare(a, b) == 0; }

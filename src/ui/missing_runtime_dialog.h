@@ -12,8 +12,9 @@
 
 namespace launcher {
 
-// What the configured version window asks for: "latest version", "minimum
-// version 1.5", "version between 1.5.0.10 and 1.6", ...
+// What the configured version window asks for, each bound as its text gave
+// it: "latest version", "minimum version 1.5", "maximum version 11",
+// "version between 1.5.0.10 and 1.6", ...
 std::string requirementText(const JavaVersion& minimum, const JavaVersion& maximum);
 
 // MessageId::NoServerRuntime (server VM) or MessageId::NoRuntime, filled

@@ -68,6 +68,27 @@ TEST(JavaVersionToText, DropsTrailingZerosAndOpenFillers) {
   }
 }
 
+TEST(JavaVersionWrittenText, KeepsTheNumbersTheTextGaveWithoutFillers) {
+  struct Case {
+    JavaVersion value;
+    const char* text;
+  };
+  const Case cases[] = {
+      {version("11", JavaVersion::kOpenFiller), "11"},
+      {version("17"), "17"},
+      {version("1.6", JavaVersion::kOpenFiller), "1.6"},
+      {version("1.6.0", JavaVersion::kOpenFiller), "1.6"},
+      {version("16.0"), "16.0"},
+      {version("17.0.0"), "17.0"},
+      {version("1.6.0_10"), "1.6.0.10"},
+      {version("jdk-17.0.2+8"), "17.0.2.8"},
+      {numbers(1, 6, 65535, 65535, 0), "1.6"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.value.writtenText(), c.text) << c.value.toText();
+  }
+}
+
 TEST(JavaVersionCompare, ComparesNumbersNotTextAndIgnoresCounts) {
   EXPECT_EQ(JavaVersion::compare(version("1.6.0.10"), version("1.6.0.9")), 1);
   EXPECT_EQ(JavaVersion::compare(version("1.6.0.9"), version("1.6.0.10")), -1);

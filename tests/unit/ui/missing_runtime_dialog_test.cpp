@@ -48,6 +48,55 @@ TEST_F(MissingRuntimeDialogTest, RequirementTextNamesTheConfiguredWindow) {
   EXPECT_EQ(requirementText(bound("1.5", 0), JavaVersion{}), "minimum version 1.5");
 }
 
+// A bound is named as the configuration wrote it: the fillers that let a
+// maximum of 11 admit every 11 update are no part of what the user asked for.
+TEST_F(MissingRuntimeDialogTest, RequirementTextNamesEachBoundAsWritten) {
+  struct Case {
+    const char* minimum;  // empty: open
+    const char* maximum;
+    const char* english;
+    const char* german;
+    const char* spanish;
+  };
+  const Case cases[] = {
+      {"16", "16", "version 16 is required", "Version 16 erforderlich",
+       "se requiere la versi\xC3\xB3n 16"},
+      {"", "11", "maximum version 11", "maximum Version 11", "versi\xC3\xB3n m\xC3\xA1xima 11"},
+      {"17", "", "minimum version 17", "minimum Version 17", "versi\xC3\xB3n m\xC3\xADnima 17"},
+      {"11", "17", "version between 11 and 17", "Version zwischen 11 und 17",
+       "versi\xC3\xB3n entre 11 y 17"},
+      {"1.6", "1.6", "version 1.6 is required", "Version 1.6 erforderlich",
+       "se requiere la versi\xC3\xB3n 1.6"},
+      {"17", "17.0.2", "version between 17 and 17.0.2", "Version zwischen 17 und 17.0.2",
+       "versi\xC3\xB3n entre 17 y 17.0.2"},
+      // Trailing zeros add nothing to a bound, so these still ask for one
+      // version, named with the longer of the two texts.
+      {"16", "16.0", "version 16.0 is required", "Version 16.0 erforderlich",
+       "se requiere la versi\xC3\xB3n 16.0"},
+      {"1.6.0", "1.6", "version 1.6 is required", "Version 1.6 erforderlich",
+       "se requiere la versi\xC3\xB3n 1.6"},
+      // Text around and between the numbers is not printed.
+      {" 11 ", "jdk-17", "version between 11 and 17", "Version zwischen 11 und 17",
+       "versi\xC3\xB3n entre 11 y 17"},
+      // A bound without numbers stays open.
+      {"none", "11", "maximum version 11", "maximum Version 11", "versi\xC3\xB3n m\xC3\xA1xima 11"},
+  };
+  const struct {
+    fake::Language language;
+    const char* Case::*expected;
+  } languages[] = {{fake::Language::English, &Case::english},
+                   {fake::Language::German, &Case::german},
+                   {fake::Language::Spanish, &Case::spanish}};
+  for (const auto& language : languages) {
+    fake::state().language = language.language;
+    for (const Case& c : cases) {
+      EXPECT_EQ(requirementText(bound(c.minimum, 0), bound(c.maximum, JavaVersion::kOpenFiller)),
+                c.*language.expected)
+          << c.minimum << " to " << c.maximum;
+    }
+  }
+}
+
 TEST_F(MissingRuntimeDialogTest, MessageAsksForAServerVmOnlyForAPlainServerRequest) {
   RuntimeWanted wanted;
   wanted.minimumVersion = JavaVersion::openLowerBound();
