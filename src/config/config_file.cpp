@@ -1,6 +1,9 @@
 #include "config/config_file.h"
 
+#include <vector>
+
 #include "core/messages.h"
+#include "core/trace.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/process.h"
@@ -21,13 +24,43 @@ std::string perUserFileName(const std::string& modulePath) {
   return name + ".ini";
 }
 
-// A product name or code as one folder name: without the characters no
-// folder name may hold, separators among them, and never "." or "..",
-// which would lead to the base folder or out of it. Such a name stands for
-// no name, as an empty one does.
+// The product name as one folder name: without the characters no folder
+// name may hold, separators among them, and never "." or "..", which would
+// lead to the base folder or out of it. Such a name stands for no name, as
+// an empty one does.
 std::string folderName(const std::string& name) {
   std::string clean = platform::withoutFolderNameCharacters(name);
   return clean == "." || clean == ".." ? std::string() : clean;
+}
+
+// The folders "Product Code" names below the product name's folder, joined
+// by `separator`. Older launchers used the code as read, subfolders
+// included, and a "JRE Path" they remembered there must still be found, so
+// either separator starts a subfolder and empty levels are dropped. A code
+// that would lead out of the base folder (a "." or ".." level, a drive, a
+// leading separator) or that holds a character no file name may hold
+// stands for no code, as an empty one does; `refusal` then says why.
+std::string codeFolders(const std::string& code, char separator, std::string& refusal) {
+  refusal.clear();
+  const std::vector<std::string> levels = platform::splitAtSeparators(code);
+  const bool drive = code.size() >= 2 && code[1] == ':' &&
+                     ((code[0] >= 'A' && code[0] <= 'Z') || (code[0] >= 'a' && code[0] <= 'z'));
+  const bool root = levels.size() > 1 && levels.front().empty();
+  std::string folders;
+  for (const std::string& level : levels) {
+    if (drive || root || level == "." || level == "..") {
+      refusal = "leaves the per-user folder";
+      return {};
+    }
+    if (platform::holdsForbiddenNameCharacter(level)) {
+      refusal = "holds a character no folder name may hold";
+      return {};
+    }
+    if (!level.empty()) {
+      folders += (folders.empty() ? "" : std::string(1, separator)) + level;
+    }
+  }
+  return folders;
 }
 
 }  // namespace
@@ -51,11 +84,13 @@ std::string getPerUserConfigPath(const Settings& settings, bool createFolders) {
   if (modulePath.empty() && !getModulePath(modulePath)) {
     return {};
   }
-  return perUserConfigPath(modulePath, settings.productName, settings.productCode, createFolders);
+  return perUserConfigPath(modulePath, settings.productName, settings.productCode, createFolders,
+                           settings.traceDecisions);
 }
 
 std::string perUserConfigPath(const std::string& executablePath, const std::string& productName,
-                              const std::string& productCode, bool createFolders) {
+                              const std::string& productCode, bool createFolders,
+                              bool traceDecisions) {
   // Without a base folder the path would start at the root of the file
   // system (or of the current drive), where other users may write a
   // "JRE Path" that this user's launcher would then load: there is no
@@ -65,8 +100,13 @@ std::string perUserConfigPath(const std::string& executablePath, const std::stri
     return {};
   }
   const char separator = platform::kDirSeparator;
-  const std::string folder =
-      base + separator + folderName(productName) + separator + folderName(productCode);
+  std::string refusal;
+  const std::string code = codeFolders(productCode, separator, refusal);
+  trace(traceDecisions && !refusal.empty(), [&] {
+    return std::string(keys::kProductCode.name) + " \"" + productCode + "\" " + refusal +
+           ": not used";
+  });
+  const std::string folder = base + separator + folderName(productName) + separator + code;
   // The folders are the user's own, whatever the umask; whether they pass
   // the trust rule is asked again by the write that follows.
   if (createFolders) {

@@ -19,13 +19,16 @@ bool getModulePath(std::string& path);
 // when the executable path yields none.
 bool getConfigFilePath(std::string& path);
 
-// The per-user configuration file: base folder, product name and product
-// code without the characters a folder name cannot hold (a name of "." or
-// ".." counts as empty, so that neither leads out of the base folder), and
-// the executable's name with ".ini". Empty when the executable path cannot
-// be had or there is no base folder. With `createFolders` the folders are
-// created on the way, private to the user: the base folder with its parents
-// when it is missing, and the two product folders.
+// The per-user configuration file: base folder, product name without the
+// characters a folder name cannot hold (a name of "." or ".." counts as
+// empty, so that neither leads out of the base folder), the folders the
+// product code names (either separator starts a subfolder; a code that
+// would lead out of the base folder or holds a character no file name may
+// hold counts as empty, and the trace says so), and the executable's name
+// with ".ini". Empty when the executable path cannot be had or there is no
+// base folder. With `createFolders` the folders are created on the way,
+// private to the user: the base folder with its parents when it is
+// missing, the product name's folder and every folder of the code.
 std::string getPerUserConfigPath(const Settings& settings, bool createFolders);
 
 // Remembers the runtime folder the user picked as "JRE Path" in `path`
@@ -34,9 +37,11 @@ std::string getPerUserConfigPath(const Settings& settings, bool createFolders);
 // could not be remembered; the file is then as it was.
 bool writeJrePath(const std::string& path, const std::string& runtimeFolder, bool perUser);
 
-// The same from the executable's path and the two product values as read.
+// The same from the executable's path and the two product values as read;
+// with `traceDecisions` the trace says why a product code is not used.
 std::string perUserConfigPath(const std::string& executablePath, const std::string& productName,
-                              const std::string& productCode, bool createFolders);
+                              const std::string& productCode, bool createFolders,
+                              bool traceDecisions);
 
 bool isNtPlatform();
 

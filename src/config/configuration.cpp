@@ -61,8 +61,9 @@ void readJrePath(Settings& settings, platform::ProfileFile& configFile) {
   settings.jrePathFile.clear();
   settings.refusedJrePathFile.clear();
   if (isNtPlatform() && !settings.serviceMode) {
-    const std::string perUserPath = perUserConfigPath(settings.executablePath, settings.productName,
-                                                      settings.productCode, false);
+    const std::string perUserPath =
+        perUserConfigPath(settings.executablePath, settings.productName, settings.productCode,
+                          false, settings.traceDecisions);
     platform::ProfileFile perUserFile(perUserPath);
     const platform::TrustVerdict verdict = perUserPath.empty()
                                                ? platform::TrustVerdict{}

@@ -70,6 +70,28 @@ void replaceSingleBytes(std::string& text, char from, char to) {
   }
 }
 
+std::vector<std::string> splitAtSeparators(const std::string& text) {
+  std::vector<std::string> pieces(1);
+  for (std::size_t i = 0; i < text.size(); i += characterLength(text, i)) {
+    if (text[i] == '\\' || text[i] == '/') {
+      pieces.emplace_back();
+    } else {
+      pieces.back().append(text, i, characterLength(text, i));
+    }
+  }
+  return pieces;
+}
+
+bool holdsForbiddenNameCharacter(const std::string& name) {
+  for (std::size_t i = 0; i < name.size(); i += characterLength(name, i)) {
+    const auto c = static_cast<unsigned char>(name[i]);
+    if (c < 0x20 || std::string_view("?\"|><:*").find(name[i]) != std::string_view::npos) {
+      return true;
+    }
+  }
+  return false;
+}
+
 bool isValidUtf8(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size()) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace launcher::platform {
 
@@ -45,6 +46,17 @@ std::string utf8ToUtf16(std::string_view text, bool bigEndian);
 // `name` without the nine characters that no folder name may hold
 // (\ ? " | > < : / *), every other character kept in order.
 std::string withoutFolderNameCharacters(const std::string& name);
+
+// `text` cut at every single-byte `\` and `/`, stepping over double-byte
+// characters of the 8-bit code page (whose second byte may be a `\`), so
+// that either separator splits a path as Windows splits it. Empty pieces
+// are kept: "a//b" gives "a", "" and "b".
+std::vector<std::string> splitAtSeparators(const std::string& text);
+
+// True when `name` holds a single-byte character that no file name may
+// hold on Windows: ? " | > < : * or a control character. Separators are
+// not asked about.
+bool holdsForbiddenNameCharacter(const std::string& name);
 
 // The %NAME% expansion with the rules of the Windows environment functions:
 // %NAME% of a variable that `lookUp` knows becomes its value, anything else

@@ -317,7 +317,24 @@ row_names_stay_below_the_base() {
   mkdir -p "$home9" "$app/rel" && chmod 700 "$home9"
   pick root HOME="$home9" XDG_CONFIG_HOME=rel XDG_CACHE_HOME="$work/root-cache"
   [ $status -eq 0 ] && [ -z "$(listing "$app/rel")" ] && [ ! -e "$work/x" ] &&
-    lines_are "$(cat "$home9/.config/Probe/....x/tool.ini" 2>/dev/null)" "[Java Runtime Environment]" "JRE Path=$jdk/"
+    has "$out" 'Product Code "../../x" leaves the per-user folder: not used' &&
+    lines_are "$(cat "$home9/.config/Probe/tool.ini" 2>/dev/null)" "[Java Runtime Environment]" "JRE Path=$jdk/"
+}
+
+# Older launchers kept the folders a product code names, so a runtime they
+# remembered there is found again; each folder the write-back makes is
+# private whatever the umask.
+row_code_subfolders() {
+  configure '' 'Acme/Tool'
+  local base="$work/sub/config"
+  (umask 000 && pick root XDG_CONFIG_HOME="$base" XDG_CACHE_HOME="$work/root-cache" &&
+    echo "$status" >"$work/status")
+  status="$(cat "$work/status")"
+  [ "$status" -eq 0 ] &&
+    lines_are "$(cat "$base/Probe/Acme/Tool/tool.ini" 2>/dev/null)" "[Java Runtime Environment]" "JRE Path=$jdk/" &&
+    [ "$(mode "$base/Probe") $(mode "$base/Probe/Acme") $(mode "$base/Probe/Acme/Tool")" = "700 700 700" ] &&
+    start QV_LAUNCHER_TEST_RUNTIME_FOLDERS="$work/no-runtimes" XDG_CONFIG_HOME="$base" XDG_CACHE_HOME="$work/root-cache" &&
+    [ $status -eq 0 ] && has "$out" "java.home=$jdk"
 }
 
 rows=(
@@ -333,7 +350,8 @@ rows=(
   "foreign_per_user_folder|the write-back writes nothing into another user's folder and says why"
   "full_disk|on a full disk the per-user file stays whole and the user is told"
   "read_only_per_user|a read-only per-user folder or file stays as it was and the user is told"
-  "names_stay_below_the_base|Product Code=../../x and a relative XDG_CONFIG_HOME stay below the base folder"
+  "names_stay_below_the_base|Product Code=../../x is not used and a relative XDG_CONFIG_HOME is ignored: nothing leaves the base folder"
+  "code_subfolders|Product Code=Acme/Tool keeps its folders, private, and the runtime remembered there is found again"
 )
 for row in "${rows[@]}"; do
   rm -f "$work/INJECTED"

@@ -46,9 +46,15 @@ TEST_F(ConfigFileTest, PerUserPathIsBaseProductNameProductCodeAndFileName) {
       {"name of removed characters only", "C:\\App\\tool.exe", "B", "\\?\"|><:/*", "C",
        "B\\\\C\\tool.ini"},
       {"empty name and code", "C:\\App\\tool.exe", "B", "", "", "B\\\\\\tool.ini"},
-      // Neither name may lead out of the base folder.
-      {"product code cleaned as the name", "C:\\App\\tool.exe", "B", "P", "..\\..\\x:*",
-       "B\\P\\....x\\tool.ini"},
+      // The code names subfolders, as older launchers used it; the name
+      // stays one folder.
+      {"code with subfolders", "C:\\App\\tool.exe", "B", "Acme/Tool", "Acme/Tool",
+       "B\\AcmeTool\\Acme\\Tool\\tool.ini"},
+      {"either separator, empty levels dropped", "C:\\App\\tool.exe", "B", "P", "a\\\\b//c\\",
+       "B\\P\\a\\b\\c\\tool.ini"},
+      {"dots inside a level are a name", "C:\\App\\tool.exe", "B", "P", "..a/b..",
+       "B\\P\\..a\\b..\\tool.ini"},
+      // Neither may lead out of the base folder.
       {"dot names stand for no name", "C:\\App\\tool.exe", "B", "..", ".", "B\\\\\\tool.ini"},
       // A path from the root of the drive would read a file other users may
       // have written: without a base folder there is no per-user file.
@@ -64,6 +70,41 @@ TEST_F(ConfigFileTest, PerUserPathIsBaseProductNameProductCodeAndFileName) {
     context.settings.productCode = c.productCode;
     EXPECT_EQ(getPerUserConfigPath(context.settings, false), c.expected) << c.name;
     EXPECT_TRUE(fake::state().createdDirectories.empty()) << c.name;
+  }
+}
+
+// A code that would lead out of the base folder, or that holds what no
+// file name may, stands for no code, and the trace says why.
+TEST_F(ConfigFileTest, PerUserPathRefusesACodeThatLeavesTheBaseOrCannotBeAName) {
+  const std::string leaves = "leaves the per-user folder";
+  const std::string character = "holds a character no folder name may hold";
+  struct Case {
+    std::string code;
+    const std::string& reason;
+  };
+  const Case cases[] = {
+      {"..", leaves},      {"..\\x", leaves},   {"a/../b", leaves},
+      {"a/./b", leaves},   {"./a", leaves},     {"..\\..\\x:*", leaves},
+      {"C:", leaves},      {"c:x", leaves},     {"C:\\x", leaves},
+      {"\\x", leaves},     {"/x", leaves},      {"\\\\server\\x", leaves},
+      {"ab:c", character}, {"a/b?", character}, {"a\"b", character},
+      {"a|b", character},  {"a>b", character},  {"a<b", character},
+      {"a*b", character},  {"a\tb", character}, {"a/b\x1f", character},
+  };
+  for (const Case& c : cases) {
+    fake::reset();
+    fake::state().modulePath = "C:\\App\\tool.exe";
+    fake::state().perUserBase = "B";
+    LauncherContext context;
+    context.settings.productName = "P";
+    context.settings.productCode = c.code;
+    context.settings.traceDecisions = true;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(getPerUserConfigPath(context.settings, true), "B\\P\\\\tool.ini") << c.code;
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Product Code \"" + c.code + "\" " + c.reason + ": not used\n")
+        << c.code;
+    EXPECT_EQ(fake::state().trustedFolders, (std::vector<std::string>{"B\\P\\"})) << c.code;
   }
 }
 
@@ -89,6 +130,22 @@ TEST_F(ConfigFileTest, PerUserFoldersAreMadeAsTrustedFolders) {
             "D:\\Users\\u\\Roaming\\App\\{1}\\tool.ini");
   EXPECT_EQ(fake::state().trustedFolders,
             (std::vector<std::string>{"D:\\Users\\u\\Roaming\\App\\{1}"}));
+}
+
+// Every folder of the code is made by the same call, so none of them is
+// left open to other users.
+TEST_F(ConfigFileTest, PerUserSubfoldersOfTheCodeAreMadeAsTrustedFolders) {
+  LauncherContext context;
+  context.settings.productName = "App";
+  context.settings.productCode = "Acme/Tool";
+  fake::state().perUserBase = "D:\\Roaming";
+  fake::state().existingFiles = {"D:\\Roaming"};
+  EXPECT_EQ(getPerUserConfigPath(context.settings, true), "D:\\Roaming\\App\\Acme\\Tool\\tool.ini");
+  EXPECT_EQ(fake::state().trustedFolders,
+            (std::vector<std::string>{"D:\\Roaming\\App\\Acme\\Tool"}));
+  EXPECT_EQ(fake::state().createdDirectories,
+            (std::vector<std::string>{"D:\\Roaming\\App", "D:\\Roaming\\App\\Acme",
+                                      "D:\\Roaming\\App\\Acme\\Tool"}));
 }
 
 // The write-back replaces the file whole or not at all, writes only into
