@@ -26,6 +26,10 @@ bool configFilePathFor(const std::string& modulePath, std::string& configPath);
 // the environment does not name one.
 std::string perUserBaseFolder();
 
+// The environment variables that name that folder, as the user would set
+// them: "APPDATA" on Windows, "XDG_CONFIG_HOME or HOME" on Linux.
+extern const char* const kPerUserBaseVariables;
+
 // Where a runtime home keeps the VM library of one VM kind ("server",
 // "client", ...), relative to the home: bin\server\jvm.dll on Windows,
 // lib/server/libjvm.so on Linux.

@@ -126,6 +126,9 @@ bool LauncherContext::askForRuntime() {
       settings.jrePath = chosen;
       settings.jrePathFile = target == settings.configPath ? std::string() : target;
     }
+  } else {
+    printUserNote(formatText(loadMessage(MessageId::NoPerUserFolder), chosen.c_str(),
+                             platform::kPerUserBaseVariables));
   }
   return true;
 }

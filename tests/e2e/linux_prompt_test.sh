@@ -84,6 +84,15 @@ check "a folder named with %HOME% runs now, is not remembered, and the user is t
   has "$transcript" "java.home=$jdk" && [ ! -e "$per_user" ] &&
   has "$transcript" "The folder $app/jdk %HOME% x/ is used for this start only: the next start would read its name as $app/jdk $HOME x/."'
 
+prepare nohome
+saved_home="$HOME"
+unset HOME XDG_CONFIG_HOME
+on_terminal "$prompt" "$jdk\\n"
+export HOME="$saved_home"
+check "without HOME and XDG_CONFIG_HOME a picked folder runs now and the user is told it is not remembered" '[ $status -eq 0 ] &&
+  has "$transcript" "java.home=$jdk" && [ ! -e "$app/fresh" ] &&
+  has "$transcript" "The folder $jdk/ is used for this start only: without a usable XDG_CONFIG_HOME or HOME there is no per-user folder to remember it in."'
+
 prepare server 'JVM Type=server'
 mkdir -p "$app/client-only/lib/client" && touch "$app/client-only/lib/client/libjvm.so"
 on_terminal "$prompt" "$app/client-only\\n" "$prompt" "\\n"

@@ -78,6 +78,8 @@ bool setCurrentDirectory(const std::string& folder) {
 
 bool isLeadByte(unsigned char /*byte*/) { return false; }
 
+const char* const kPerUserBaseVariables = "APPDATA";
+
 std::string perUserBaseFolder() { return fake::state().perUserBase; }
 
 bool fileExists(const std::string& path) { return fake::state().existingFiles.count(path) > 0; }

@@ -4,6 +4,7 @@
 
 #include <set>
 #include <string>
+#include <utility>
 
 #include "config/configuration.h"
 #include "fakes/fake_platform.h"
@@ -128,6 +129,39 @@ TEST_F(LauncherContextTest, APickedRuntimeIsUsedAtOnceAndRememberedWithItsSepara
     EXPECT_EQ(write.section, "Java Runtime Environment") << c.name;
     EXPECT_EQ(write.key, "JRE Path") << c.name;
     EXPECT_EQ(write.value, "D:\\jre6\\") << c.name;
+  }
+}
+
+// Without a per-user folder the picked runtime cannot be remembered, and the
+// launcher's own file is every user's: the start goes on with the pick and
+// tells the user that the next start will ask again.
+TEST_F(LauncherContextTest, WithoutAPerUserFolderAPickedRuntimeIsUsedOnceAndTheUserIsTold) {
+  const std::pair<fake::Language, const char*> rows[] = {
+      {fake::Language::English,
+       "The folder D:\\jre6\\ is used for this start only: without a usable APPDATA there is no "
+       "per-user folder to remember it in.\n"},
+      {fake::Language::German,
+       "Das Verzeichnis D:\\jre6\\ wird nur für diesen Start verwendet: ohne brauchbares APPDATA "
+       "gibt es kein benutzereigenes Verzeichnis, in dem es vermerkt werden könnte.\n"},
+      {fake::Language::Spanish,
+       "La carpeta D:\\jre6\\ se usa solo para este inicio: sin un APPDATA utilizable no hay "
+       "ninguna carpeta del usuario donde recordarla.\n"},
+  };
+  for (const auto& [language, note] : rows) {
+    fake::reset();
+    fake::resetUi();
+    fake::state().language = language;
+    fake::setIni("C:\\App\\tool.ini", kRuntimeSection, "Main Class", "Main");
+    fake::state().perUserBase.clear();
+    fake::state().existingFiles = {"D:\\jre6\\bin\\client\\jvm.dll"};
+    fake::ui().picks = {"D:\\jre6"};
+    fake::ui().pressOk = true;
+    LauncherContext context;
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(initialize(context));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), note);
+    EXPECT_EQ(context.runtime.jvmLibraryPath, "D:\\jre6\\bin\\client\\jvm.dll");
+    EXPECT_TRUE(fake::state().writes.empty());
   }
 }
 
