@@ -73,9 +73,10 @@ std::string formatText(const std::string& format, int first, int second) {
 void printError(const std::string& text) {
   // One write per frame keeps frames whole when several threads report.
   platform::writeText(platform::StandardStream::Output, "Error: " + text + " \n");
-  // The windowed launcher writes the frame wherever it was started from,
-  // and shows the text to whoever started it from the desktop.
-  if (platform::isWindowedProgram()) {
+  // The windowed launcher, and the Linux launcher started from a desktop,
+  // write the frame wherever they were started from, and show the text to
+  // whoever started them.
+  if (ui::showsMessages()) {
     (void)ui::showMessage(text, ui::MessageKind::Error);
   }
 }
@@ -83,7 +84,9 @@ void printError(const std::string& text) {
 void printErrorWithReason(const std::string& text, const std::string& reason) {
   platform::writeText(platform::StandardStream::Output, "Error: " + text + " \n");
   platform::writeText(platform::StandardStream::Output, "Error: " + reason + " \n");
-  if (platform::isWindowedProgram()) {
+  // One window holds the error and its reason: two would leave the user to
+  // guess which belongs to which.
+  if (ui::showsMessages()) {
     // Some texts end a console line of their own, which the box leaves out.
     std::string shown = text;
     while (!shown.empty() && (shown.back() == '\n' || shown.back() == ' ')) {
@@ -107,7 +110,7 @@ void printNote(const std::string& text) {
 
 void printUserNote(const std::string& text) {
   printNote(text);
-  if (platform::isWindowedProgram()) {
+  if (ui::showsMessages()) {
     (void)ui::showMessage(text, ui::MessageKind::Note);
   }
 }

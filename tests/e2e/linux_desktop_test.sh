@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The Linux launcher started from a desktop (a display, no terminal): the
-# missing-runtime text with the download address, and the failure check's
+# missing-runtime text with the download address and the choice of a runtime
+# folder, every launcher error with its reason, and the failure check's
 # question, in a dialog of the desktop's own tool. Fakes of zenity, kdialog
 # and xmessage on PATH record their arguments and answer as told.
 #   linux_desktop_test.sh LAUNCHER PROBE_JAR JDK_HOME
@@ -15,18 +16,47 @@ mkdir -p "$work/no-runtimes" "$work/tools"
 export QV_LAUNCHER_TEST_RUNTIME_FOLDERS="$work/no-runtimes"
 
 # tools NAME...: fakes of these tools, and only these, on PATH. Each writes
-# its arguments, one per line, to $work/NAME.args and ends with the code in
-# $work/answer (0 unless written).
+# its arguments, one per line, to $work/NAME.args, adds them to
+# $work/NAME.log with a line "--" after them, and ends with the code in
+# $work/answer (0 unless written). A line of $work/replies answers the call
+# of its number instead: "CODE" or "CODE OUTPUT", the output written to
+# standard output as a chosen folder is. The fakes run with nothing but
+# themselves on PATH, so they use only the shell and grep, by full path.
 tools() {
-  rm -rf "$work/tools" "$work"/*.args "$work/answer"
+  rm -rf "$work/tools" "$work"/*.args "$work"/*.log "$work/answer" "$work/replies"
   mkdir -p "$work/tools"
   local tool
   for tool in "$@"; do
-    printf '#!/bin/sh\nprintf "%%s\\n" "$@" >"%s/%s.args"\ncode=0\n[ -f "%s/answer" ] && read -r code <"%s/answer"\nexit "$code"\n' \
-      "$work" "$tool" "$work" "$work" >"$work/tools/$tool"
+    cat >"$work/tools/$tool" <<EOF
+#!/bin/sh
+printf '%s\n' "\$@" >"$work/$tool.args"
+{ printf '%s\n' "\$@"; echo --; } >>"$work/$tool.log"
+code=0
+[ -f "$work/answer" ] && read -r code <"$work/answer"
+call=\$(/bin/grep -c '^--\$' "$work/$tool.log")
+line=0
+while [ -f "$work/replies" ] && IFS= read -r reply; do
+  line=\$((line + 1))
+  [ "\$line" -eq "\$call" ] || continue
+  code="\${reply%% *}"
+  [ "\$code" != "\$reply" ] && printf '%s\n' "\${reply#* }"
+  break
+done <"$work/replies"
+exit "\$code"
+EOF
     chmod +x "$work/tools/$tool"
   done
 }
+
+# calls NAME: how many times the fake NAME ran since `tools` made it.
+calls() {
+  local count
+  count="$(grep -c '^--$' "$work/$1.log" 2>/dev/null)"
+  echo "${count:-0}"
+}
+
+# call_args NAME N: the arguments of the Nth run of the fake NAME.
+call_args() { awk -v n="$2" '/^--$/ { calls++; next } calls == n - 1' "$work/$1.log" 2>/dev/null; }
 
 app="$work/app"
 mkdir -p "$app"
@@ -48,6 +78,8 @@ start() {
 show_details() {
   echo "  exit=$status"
   echo "  stderr: ${err:0:1500}"
+  echo "  stdout: $(head -c 1500 "$app/stdout")"
+  [ -n "${per_user:-}" ] && echo "  per-user file: $(cat "$per_user" 2>&1)"
   for args in "$work"/*.args; do [ -e "$args" ] && echo "  $(basename "$args"): $(cat "$args")"; done
 }
 
@@ -56,15 +88,65 @@ address='https://www.java.com/download/'
 
 configure probe.Echo
 tools zenity kdialog xmessage
+echo 1 >"$work/answer"
 start DISPLAY=:7
-check "no runtime, a display, no terminal: zenity shows the text and the address, standard error too, exit -1" \
-  '[ $status -eq 255 ] && lines_are "$(cat "$work/zenity.args")" --error --no-markup --title=tool \
-    "--text=$message" "$address" && lines_are "$err" "$message" "$address" && [ ! -e "$work/kdialog.args" ]'
+check "no runtime, a display, no terminal: zenity offers a runtime folder, with the address as a link; Cancel ends with -1" \
+  '[ $status -eq 255 ] && lines_are "$(cat "$work/zenity.args")" --question --title=tool \
+    "--text=$message" "<a href=\"$address\">$address</a>" "--ok-label=Choose a runtime folder…" \
+    --cancel-label=Cancel && [ "$(calls zenity)" -eq 1 ] && lines_are "$err" "$message" "$address" &&
+  [ ! -e "$work/kdialog.args" ]'
 
 tools kdialog xmessage
+echo 1 >"$work/answer"
 start WAYLAND_DISPLAY=wayland-0
-check "Wayland alone is a display; without zenity, kdialog shows it" '[ $status -eq 255 ] &&
-  lines_are "$(cat "$work/kdialog.args")" --title tool --error "$message" "$address"'
+check "Wayland alone is a display; without zenity, kdialog offers the runtime folder" '[ $status -eq 255 ] &&
+  lines_are "$(cat "$work/kdialog.args")" --title tool --yes-label "Choose a runtime folder…" \
+    --no-label Cancel --warningyesno "$message" "$address"'
+
+# The runtime folder chosen in the desktop's folder chooser: checked as the
+# terminal's prompt checks it, a folder that does not fit named and the
+# choice offered again, the one that fits used and remembered per user.
+configure probe.Echo "$(printf '[Product Information]\nProduct Name=Probe App\nProduct Code={42}')"
+per_user="$work/config/Probe App/{42}/tool.ini"
+unfit="$work/a&b <c>"
+mkdir -p "$unfit"
+tools zenity
+printf '0\n0 %s\n0\n0 %s\n' "$unfit" "$jdk" >"$work/replies"
+start DISPLAY=:7 XDG_CONFIG_HOME="$work/config"
+check "zenity: an unfit folder is named, markup-escaped, above the message; the JDK chosen next runs the program" \
+  '[ $status -eq 0 ] && grep -q "^java.home=$jdk\$" "$app/stdout" && [ "$(calls zenity)" -eq 4 ] &&
+  lines_are "$(call_args zenity 2)" --file-selection --directory "--title=Choose the Java runtime folder" &&
+  lines_are "$(call_args zenity 3 | sed -n 3,5p)" \
+    "--text=No fitting Java VM library was found in $work/a&amp;b &lt;c&gt;." "" "$message"'
+check "and it is remembered in the per-user file, so the next start asks nothing" \
+  'lines_are "$(cat "$per_user" 2>/dev/null)" "[Java Runtime Environment]" "JRE Path=$jdk/" &&
+  tools zenity && start DISPLAY=:7 XDG_CONFIG_HOME="$work/config" && [ $status -eq 0 ] &&
+  [ "$(calls zenity)" -eq 0 ]'
+rm -rf "$work/config"
+tools zenity
+printf '0\n1\n' >"$work/replies"
+start DISPLAY=:7 XDG_CONFIG_HOME="$work/config"
+check "a cancelled folder chooser cancels, and nothing is remembered" \
+  '[ $status -eq 255 ] && [ "$(calls zenity)" -eq 2 ] && [ ! -e "$per_user" ]'
+tools kdialog
+printf '0\n0 %s\n' "$jdk" >"$work/replies"
+start DISPLAY=:7 XDG_CONFIG_HOME="$work/config"
+check "kdialog: its folder chooser picks the runtime, which is remembered" \
+  '[ $status -eq 0 ] && [ "$(calls kdialog)" -eq 2 ] &&
+  lines_are "$(call_args kdialog 2)" --title "Choose the Java runtime folder" --getexistingdirectory &&
+  lines_are "$(cat "$per_user" 2>/dev/null)" "[Java Runtime Environment]" "JRE Path=$jdk/"'
+rm -rf "$work/config"
+for row in "de_DE.UTF-8|Laufzeitverzeichnis wählen…|Abbrechen|Java-Laufzeitverzeichnis wählen" \
+  "es_ES.UTF-8|Elegir una carpeta del runtime…|Cancelar|Elija la carpeta del runtime de Java"; do
+  IFS='|' read -r locale choose cancel chooser <<<"$row"
+  tools zenity
+  printf '0\n1\n' >"$work/replies"
+  start DISPLAY=:7 LC_ALL="$locale" XDG_CONFIG_HOME="$work/config"
+  log="$(cat "$work/zenity.log" 2>/dev/null)"
+  check "$locale: the buttons and the chooser's title" '[ $status -eq 255 ] &&
+    has "$log" "--ok-label=$choose" && has "$log" "--cancel-label=$cancel" && has "$log" "--title=$chooser"'
+done
+configure probe.Echo
 
 tools xmessage
 start DISPLAY=:7
@@ -106,6 +188,37 @@ session="$(cd "$(dirname "$0")" && pwd)/pty_session.py"
 status=$?
 check "started from a terminal: no dialog" '[ $status -eq 255 ] && [ ! -e "$work/zenity.args" ] &&
   grep -qF "$message" "$work/transcript"'
+
+# Every launcher error reaches the desktop, one window each, with its reason
+# below it, as the windowed launcher shows it on Windows.
+rm -f "$app/tool.ini"
+for row in "C.UTF-8|Main class was not specified in INI file.|The configuration file $app/tool.ini does not exist." \
+  "de_DE.UTF-8|Main class in der INI-Datei nicht spezifiziert.|Die Konfigurationsdatei $app/tool.ini existiert nicht." \
+  "es_ES.UTF-8|La clase principal no fue especificada en archivo de INI.|El archivo de configuración $app/tool.ini no existe."; do
+  IFS='|' read -r locale text reason <<<"$row"
+  tools zenity
+  start DISPLAY=:7 LC_ALL="$locale"
+  check "$locale: no configuration file: one window with the error and its reason" '[ $status -eq 255 ] &&
+    [ "$(calls zenity)" -eq 1 ] &&
+    lines_are "$(cat "$work/zenity.args")" --error --no-markup --title=tool "--text=$text" "" "$reason"'
+done
+configure probe.Echo "$(printf 'JRE Path=%s\nMain Jar=missing.jar' "$jdk")"
+tools zenity
+start DISPLAY=:7
+check "a missing main jar: its error in one window" '[ $status -eq 255 ] && [ "$(calls zenity)" -eq 1 ] &&
+  lines_are "$(cat "$work/zenity.args")" --error --no-markup --title=tool \
+    "--text=The main jar missing.jar does not exist."'
+tools xmessage
+start DISPLAY=:7
+check "xmessage shows it too" '[ $status -eq 255 ] && has "$(cat "$work/xmessage.args")" "The main jar missing.jar does not exist."'
+tools zenity
+start DISPLAY=:7 INVOCATION_ID=0123abcd
+check "a start by systemd shows no window, its errors go to the journal" \
+  '[ $status -eq 255 ] && [ "$(calls zenity)" -eq 0 ] && grep -q "missing.jar does not exist" "$app/stdout"'
+configure probe.Echo
+tools zenity
+start DISPLAY=:7 INVOCATION_ID=0123abcd
+check "nor for a missing runtime" '[ $status -eq 255 ] && [ "$(calls zenity)" -eq 0 ] && lines_are "$err" "$message" "$address"'
 
 # The failure check: the program's main throws.
 configure probe.Throws "$(printf 'JRE Path=%s\n[Application]\nFailure Check=Yes' "$jdk")"

@@ -38,6 +38,7 @@ namespace ui {
 
 // Only the windowed launcher shows boxes, and the unit tests run the core
 // as the console launcher.
+bool showsMessages() { return false; }
 bool showMessage(const std::string& /*text*/, MessageKind /*kind*/) { return false; }
 
 }  // namespace ui

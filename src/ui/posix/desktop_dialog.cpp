@@ -84,8 +84,10 @@ private:
 // Runs the tool with `arguments` and waits for it; its exit code, or -1
 // when it could not be run or did not end normally. It reads nothing and
 // writes nowhere the Java program's output goes, and gets the signals the
-// launcher's threads block back.
-int run(const std::string& tool, const std::vector<std::string>& arguments) {
+// launcher's threads block back. With `output`, what the tool writes to its
+// standard output (a chosen folder) is kept there.
+int run(const std::string& tool, const std::vector<std::string>& arguments,
+        std::string* output = nullptr) {
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(tool.c_str()));
   for (const std::string& argument : arguments) {
@@ -96,10 +98,29 @@ int run(const std::string& tool, const std::vector<std::string>& arguments) {
   if (!settings.ready()) {
     return -1;
   }
+  // Both ends close on exec, so that the tool holds only its dup of the
+  // write end and the read below ends when the tool does.
+  int pipeEnds[2] = {-1, -1};
+  if (output != nullptr && pipe2(pipeEnds, O_CLOEXEC) != 0) {
+    return -1;
+  }
+  const auto closePipe = [&pipeEnds] {
+    for (int& end : pipeEnds) {
+      if (end >= 0) {
+        (void)close(end);
+        end = -1;
+      }
+    }
+  };
   for (const int descriptor : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
-    if (posix_spawn_file_actions_addopen(settings.actions(), descriptor, "/dev/null",
-                                         descriptor == STDIN_FILENO ? O_RDONLY : O_WRONLY,
-                                         0) != 0) {
+    const bool captured = descriptor == STDOUT_FILENO && output != nullptr;
+    const int added =
+        captured
+            ? posix_spawn_file_actions_adddup2(settings.actions(), pipeEnds[1], descriptor)
+            : posix_spawn_file_actions_addopen(settings.actions(), descriptor, "/dev/null",
+                                               descriptor == STDIN_FILENO ? O_RDONLY : O_WRONLY, 0);
+    if (added != 0) {
+      closePipe();
       return -1;
     }
   }
@@ -107,12 +128,28 @@ int run(const std::string& tool, const std::vector<std::string>& arguments) {
   sigemptyset(&none);
   if (posix_spawnattr_setsigmask(settings.attributes(), &none) != 0 ||
       posix_spawnattr_setflags(settings.attributes(), POSIX_SPAWN_SETSIGMASK) != 0) {
+    closePipe();
     return -1;
   }
   pid_t child = 0;
   if (posix_spawn(&child, tool.c_str(), settings.actions(), settings.attributes(), argv.data(),
                   environ) != 0) {
+    closePipe();
     return -1;
+  }
+  if (output != nullptr) {
+    (void)close(pipeEnds[1]);
+    pipeEnds[1] = -1;
+    char buffer[4096];
+    for (;;) {
+      const ssize_t got = read(pipeEnds[0], buffer, sizeof buffer);
+      if (got > 0) {
+        output->append(buffer, static_cast<std::size_t>(got));
+      } else if (got == 0 || errno != EINTR) {
+        break;
+      }
+    }
+    closePipe();
   }
   int status = 0;
   while (waitpid(child, &status, 0) < 0) {
@@ -195,29 +232,74 @@ bool findDialogTool(Found& found) {
   return false;
 }
 
+// The texts and the buttons of a dialog are the catalogue's, and it ends
+// some texts in a line break of the console's, which a window need not show.
+std::string withoutTrailingBreaks(std::string text) {
+  while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) {
+    text.pop_back();
+  }
+  return text;
+}
+
+bool show(const std::string& text, bool error) {
+  Found found{};
+  if (!findDialogTool(found)) {
+    return false;
+  }
+  const std::string name = title();
+  const std::string shown = withoutTrailingBreaks(text);
+  switch (found.tool) {
+    case Tool::Zenity:
+      return run(found.path, {error ? "--error" : "--info", "--no-markup", "--title=" + name,
+                              "--text=" + shown}) == 0;
+    case Tool::Kdialog:
+      return run(found.path, {"--title", name, error ? "--error" : "--msgbox", shown}) == 0;
+    case Tool::Xmessage:
+      return run(found.path, {"-title", name, "-center", "-xrm", kXmessageInternational, "-buttons",
+                              "OK:0", "-default", "OK", wrapped(shown, kXmessageWidth)}) == 0;
+  }
+  return false;
+}
+
+// `text` as Pango markup that shows it as it is: zenity reads its --text as
+// markup unless told otherwise, and a text of that kind is the only way to
+// give it a link.
+std::string markupEscaped(const std::string& text) {
+  std::string escaped;
+  escaped.reserve(text.size());
+  for (const char byte : text) {
+    switch (byte) {
+      case '&':
+        escaped += "&amp;";
+        break;
+      case '<':
+        escaped += "&lt;";
+        break;
+      case '>':
+        escaped += "&gt;";
+        break;
+      case '"':
+        escaped += "&quot;";
+        break;
+      case '\'':
+        escaped += "&apos;";
+        break;
+      default:
+        escaped += byte;
+    }
+  }
+  return escaped;
+}
+
 }  // namespace
 
 bool isDesktopWithoutTerminal() {
   return (isSet("DISPLAY") || isSet("WAYLAND_DISPLAY")) && !terminal::showsEscapes();
 }
 
-bool showError(const std::string& text) {
-  Found found{};
-  if (!findDialogTool(found)) {
-    return false;
-  }
-  const std::string name = title();
-  switch (found.tool) {
-    case Tool::Zenity:
-      return run(found.path, {"--error", "--no-markup", "--title=" + name, "--text=" + text}) == 0;
-    case Tool::Kdialog:
-      return run(found.path, {"--title", name, "--error", text}) == 0;
-    case Tool::Xmessage:
-      return run(found.path, {"-title", name, "-center", "-xrm", kXmessageInternational, "-buttons",
-                              "OK:0", "-default", "OK", wrapped(text, kXmessageWidth)}) == 0;
-  }
-  return false;
-}
+bool showError(const std::string& text) { return show(text, true); }
+
+bool showNote(const std::string& text) { return show(text, false); }
 
 Answer ask(const std::string& text, const std::string& yes, const std::string& no) {
   Found found{};
@@ -247,12 +329,85 @@ Answer ask(const std::string& text, const std::string& yes, const std::string& n
   return Answer::NotAsked;
 }
 
+bool canChooseFolder() {
+  Found found{};
+  return findDialogTool(found) && found.tool != Tool::Xmessage;
+}
+
+Answer offerWithLink(const std::string& text, const std::string& address, const std::string& choose,
+                     const std::string& cancel) {
+  Found found{};
+  if (!findDialogTool(found)) {
+    return Answer::NotAsked;
+  }
+  const std::string name = title();
+  const std::string shown = withoutTrailingBreaks(text);
+  int code = -1;
+  switch (found.tool) {
+    case Tool::Zenity:
+      // Without --no-markup the text is Pango markup, which makes the
+      // address a link that opens in the browser.
+      code = run(found.path, {"--question", "--title=" + name,
+                              "--text=" + markupEscaped(shown) + "\n<a href=\"" +
+                                  markupEscaped(address) + "\">" + markupEscaped(address) + "</a>",
+                              "--ok-label=" + choose, "--cancel-label=" + cancel});
+      break;
+    case Tool::Kdialog:
+      code = run(found.path, {"--title", name, "--yes-label", choose, "--no-label", cancel,
+                              "--warningyesno", shown + "\n" + address});
+      break;
+    case Tool::Xmessage:
+      return show(shown + "\n" + address, true) ? Answer::No : Answer::NotAsked;
+  }
+  return code == 0 ? Answer::Yes : code == 1 ? Answer::No : Answer::NotAsked;
+}
+
+bool chooseFolder(const std::string& chooserTitle, std::string& folder) {
+  Found found{};
+  if (!findDialogTool(found)) {
+    return false;
+  }
+  std::string output;
+  int code = -1;
+  switch (found.tool) {
+    case Tool::Zenity:
+      code =
+          run(found.path, {"--file-selection", "--directory", "--title=" + chooserTitle}, &output);
+      break;
+    case Tool::Kdialog:
+      code = run(found.path, {"--title", chooserTitle, "--getexistingdirectory"}, &output);
+      break;
+    case Tool::Xmessage:
+      return false;
+  }
+  // Both tools end the path with one line break; a folder whose own name
+  // ends in one keeps it.
+  if (code != 0 || output.empty() || output.back() != '\n') {
+    return false;
+  }
+  output.pop_back();
+  if (output.empty()) {
+    return false;
+  }
+  folder = output;
+  return true;
+}
+
 }  // namespace launcher::desktop
 
 namespace launcher::ui {
 
-// Only the windowed launcher shows its errors this way, and Linux has none;
-// a desktop's tool is what would show one.
-bool showMessage(const std::string& text, MessageKind /*kind*/) { return desktop::showError(text); }
+// A service's standard error goes to the journal, where its administrator
+// looks, and a window on a desktop whose session imported the display would
+// hold the service until someone closed it. systemd names each start of a
+// unit in INVOCATION_ID.
+bool showsMessages() {
+  const char* invocation = std::getenv("INVOCATION_ID");
+  return desktop::isDesktopWithoutTerminal() && (invocation == nullptr || invocation[0] == '\0');
+}
+
+bool showMessage(const std::string& text, MessageKind kind) {
+  return kind == MessageKind::Error ? desktop::showError(text) : desktop::showNote(text);
+}
 
 }  // namespace launcher::ui

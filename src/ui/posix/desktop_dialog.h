@@ -18,11 +18,29 @@ bool isDesktopWithoutTerminal();
 // is closed. False when no tool is installed or none could show it.
 bool showError(const std::string& text);
 
+// Shows `text` as a note, the same way.
+bool showNote(const std::string& text);
+
 enum class Answer { Yes, No, NotAsked };
 
 // Asks `text` with the buttons `yes` and `no`, `no` being the default, and
 // waits for the answer. Closing the window counts as `no`; NotAsked when no
 // tool is installed or none could ask.
 Answer ask(const std::string& text, const std::string& yes, const std::string& no);
+
+// True when the desktop's tool can let the user choose a folder (zenity or
+// kdialog); xmessage can only show texts.
+bool canChooseFolder();
+
+// Shows the error `text` followed by `address`, a link where the tool shows
+// links, with the buttons `choose` (the default) and `cancel`. Yes for
+// `choose`; No for `cancel` or a closed window; NotAsked when no tool could
+// ask.
+Answer offerWithLink(const std::string& text, const std::string& address, const std::string& choose,
+                     const std::string& cancel);
+
+// Lets the user choose a folder in the tool's folder chooser titled `title`.
+// False when the user cancelled or no tool could ask.
+bool chooseFolder(const std::string& title, std::string& folder);
 
 }  // namespace launcher::desktop

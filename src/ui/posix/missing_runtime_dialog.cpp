@@ -1,12 +1,14 @@
 // The missing-runtime dialog on a Linux terminal: the message and the
 // download address, then a prompt for a runtime folder that accepts only a
-// folder holding a fitting VM library.
+// folder holding a fitting VM library. Started from a desktop, the same in
+// the desktop's own dialogs.
 #include "ui/missing_runtime_dialog.h"
 
 #include <unistd.h>
 
 #include <cstdlib>
 
+#include "core/message_box.h"
 #include "core/messages.h"
 #include "ui/download_address.h"
 #include "ui/posix/desktop_dialog.h"
@@ -36,6 +38,33 @@ std::string absoluteFolder(const std::string& typed) {
   return folder + (folder.back() == '/' ? "" : "/") + typed;
 }
 
+// The message in a window that offers a folder chooser; a folder that does
+// not fit is named above the message, and the user chooses again or
+// cancels. xmessage has no chooser and only shows the text.
+int chooseOnDesktop(MissingRuntimeDialog& dialog, const std::string& address) {
+  if (!desktop::canChooseFolder()) {
+    (void)desktop::showError(dialog.messageText() + "\n" + address);
+    return 2;
+  }
+  std::string text = dialog.messageText();
+  for (;;) {
+    if (desktop::offerWithLink(text, address, loadMessage(MessageId::ChooseRuntimeFolderButton),
+                               loadMessage(MessageId::CancelButton)) != desktop::Answer::Yes) {
+      return 2;
+    }
+    std::string folder;
+    if (!desktop::chooseFolder(loadMessage(MessageId::ChooseRuntimeFolderTitle), folder)) {
+      return 2;
+    }
+    folder = absoluteFolder(folder);
+    if (dialog.pickFolder(folder)) {
+      return 1;
+    }
+    text = formatText(loadMessage(MessageId::RuntimeFolderUnfit), folder.c_str()) + "\n\n" +
+           dialog.messageText();
+  }
+}
+
 }  // namespace
 
 int MissingRuntimeDialog::showModal() {
@@ -45,11 +74,9 @@ int MissingRuntimeDialog::showModal() {
   terminal::write(messageText() + "\n" +
                   (terminal::showsEscapes() ? terminal::hyperlink(address) : address) + "\n");
   if (!terminal::canAsk()) {
-    // Started from a desktop, the user sees the text only in a window.
-    if (desktop::isDesktopWithoutTerminal()) {
-      (void)desktop::showError(messageText() + "\n" + address);
-    }
-    return 2;
+    // Started from a desktop, the user sees the text only in a window; a
+    // start by systemd shows none, as for every other launcher text.
+    return ui::showsMessages() ? chooseOnDesktop(*this, address) : 2;
   }
   for (;;) {
     terminal::write(loadMessage(MessageId::RuntimeFolderPrompt));

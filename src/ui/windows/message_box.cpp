@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "platform/console.h"
 #include "platform/windows/wide_text.h"
 #include "ui/windows/desktop.h"
 
@@ -36,6 +37,8 @@ std::wstring executableTitle() {
 }
 
 }  // namespace
+
+bool showsMessages() { return platform::isWindowedProgram(); }
 
 bool showMessage(const std::string& text, MessageKind kind) {
   // A service's window station is one nobody sees: a box there would wait
