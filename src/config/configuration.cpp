@@ -1,5 +1,6 @@
 #include "config/configuration.h"
 
+#include <initializer_list>
 #include <string_view>
 
 #include "config/config_file.h"
@@ -13,6 +14,27 @@ namespace launcher {
 
 namespace {
 
+// The spellings a key understands, each in quotes, as the warning lists them.
+std::string spellings(std::initializer_list<const char*> words, bool anyLetterCase) {
+  std::string list;
+  for (const char* word : words) {
+    list += (list.empty() ? "\"" : ", \"") + std::string(word) + "\"";
+  }
+  return anyLetterCase ? formatText(loadMessage(MessageId::InAnyLetterCase), list.c_str()) : list;
+}
+
+// A value the launcher does not understand keeps the meaning it has always
+// had, but no longer passes without a word: "Yes" where only "yes" counts,
+// or "serverr", looks right to whoever wrote it. A note on standard error
+// and no message box, since the windowed launcher would otherwise stop
+// every start of a working program until the file is mended.
+void warnNotUnderstood(const Settings& settings, const ConfigKey& key, const std::string& value,
+                       const std::string& takenAs, const std::string& understood) {
+  printNote(formatText(
+      loadMessage(MessageId::ValueNotUnderstood),
+      {settings.configPath.c_str(), key.name, value.c_str(), takenAs.c_str(), understood.c_str()}));
+}
+
 JavaVersion readBound(const std::string& value, const JavaVersion& any, std::int32_t filler) {
   if (value == "any") {
     return any;
@@ -22,12 +44,17 @@ JavaVersion readBound(const std::string& value, const JavaVersion& any, std::int
   return version;
 }
 
-void readJvmSource(RuntimeWanted& wanted, const std::string& value) {
+void readJvmSource(const Settings& settings, RuntimeWanted& wanted, const std::string& value) {
   if (!value.empty()) {
     wanted.bothKinds = value == "favor_JRE" || value == "favor_JDK";
   }
   wanted.jdkWanted = value == "favor_JDK" || value == "only_JDK" || value.empty();
   wanted.jreWanted = value == "favor_JRE" || value == "only_JRE" || value.empty();
+  if (!value.empty() && !wanted.jdkWanted && !wanted.jreWanted) {
+    warnNotUnderstood(settings, keys::kJvmSource, value,
+                      loadMessage(MessageId::TakenAsNoRuntimeKind),
+                      spellings({"only_JDK", "only_JRE", "favor_JDK", "favor_JRE"}, false));
+  }
 }
 
 void readVmProvider(RuntimeWanted& wanted, const std::string& value) {
@@ -91,6 +118,33 @@ void traceValue(const Settings& settings, const ConfigKey& key, const std::strin
         [&] { return std::string("[") + key.section + "] " + key.name + " = \"" + value + "\""; });
 }
 
+// Most keys that name a word take an unknown one as if they were absent.
+void checkWord(const Settings& settings, const ConfigKey& key, const std::string& value,
+               std::initializer_list<const char*> words, bool anyLetterCase) {
+  if (value.empty()) {
+    return;
+  }
+  for (const char* word : words) {
+    if (anyLetterCase ? platform::equalsIgnoringCase(value, word) : value == word) {
+      return;
+    }
+  }
+  warnNotUnderstood(settings, key, value, loadMessage(MessageId::TakenAsAbsent),
+                    spellings(words, anyLetterCase));
+}
+
+// A bound without a number is open, as "any" is for the lower bound and the
+// absent key is for the upper one.
+void checkBound(const Settings& settings, const ConfigKey& key, const std::string& value,
+                const JavaVersion& bound, bool lower) {
+  if (value.empty() || value == "any" || bound.count > 0) {
+    return;
+  }
+  warnNotUnderstood(settings, key, value,
+                    lower ? std::string("\"any\"") : loadMessage(MessageId::TakenAsAbsent),
+                    loadMessage(MessageId::VersionSpellings));
+}
+
 }  // namespace
 
 namespace {
@@ -103,14 +157,19 @@ bool takesExactSpelling(const ConfigKey& key) {
 }
 
 // A value that is there but is no yes counts as no; the trace says so, since
-// "Yes" and "yes" look alike to a user who wonders why a mode stays off.
+// "Yes" and "yes" look alike to a user who wonders why a mode stays off. A
+// "no" says what it means, so only other values are warned about.
 bool readYes(const Settings& settings, const ConfigKey& key, const std::string& value) {
   const bool yes = isYes(key, value);
   if (!yes && !value.empty()) {
+    const bool exact = takesExactSpelling(key);
     trace(settings.traceDecisions, [&] {
       return std::string("[") + key.section + "] " + key.name + " = \"" + value + "\" is not \"" +
-             (takesExactSpelling(key) ? "yes\"" : "yes\" in any letter case") + ": off";
+             (exact ? "yes\"" : "yes\" in any letter case") + ": off";
     });
+    if (exact ? value != "no" : !platform::equalsIgnoringCase(value, "no")) {
+      warnNotUnderstood(settings, key, value, "\"no\"", spellings({"yes", "no"}, !exact));
+    }
   }
   return yes;
 }
@@ -129,8 +188,11 @@ bool readStartSettings(Settings& settings) {
   platform::ProfileFile file(settings.configPath);
   settings.applicationType = readSetting(file, keys::kApplicationType);
   settings.serviceMode = settings.applicationType == "service";
-  settings.singleInstance =
-      readYes(settings, keys::kSingleInstance, readSetting(file, keys::kSingleInstance));
+  // A second instance reads no more than this, so the warnings about these
+  // two keys come from here, in every start.
+  checkWord(settings, keys::kApplicationType, settings.applicationType, {"service"}, false);
+  settings.singleInstanceValue = readSetting(file, keys::kSingleInstance);
+  settings.singleInstance = readYes(settings, keys::kSingleInstance, settings.singleInstanceValue);
   return true;
 }
 
@@ -185,9 +247,13 @@ bool readConfiguration(Settings& settings, RuntimeWanted& wanted, ProgramStart& 
   wanted.trace = settings.traceDecisions;
   wanted.minimumVersion = readBound(setting(keys::kMinimumVersion, settings.minimumVersion),
                                     JavaVersion::openLowerBound(), 0);
+  checkBound(settings, keys::kMinimumVersion, settings.minimumVersion, wanted.minimumVersion, true);
   wanted.maximumVersion = readBound(setting(keys::kMaximumVersion, settings.maximumVersion),
                                     JavaVersion::openUpperBound(), JavaVersion::kOpenFiller);
+  checkBound(settings, keys::kMaximumVersion, settings.maximumVersion, wanted.maximumVersion,
+             false);
   setting(keys::kApplicationType, settings.applicationType);
+  setting(keys::kSingleInstance, settings.singleInstanceValue);
   wanted.preferredVersions =
       splitList(setting(keys::kPreferredVersions, settings.preferredVersions), ";");
   setting(keys::kProductCode, settings.productCode);
@@ -209,8 +275,11 @@ bool readConfiguration(Settings& settings, RuntimeWanted& wanted, ProgramStart& 
   wanted.jvmType = jvmType == "server"         ? JvmType::Server
                    : jvmType == "favor_server" ? JvmType::FavorServer
                                                : JvmType::Default;
-  readJvmSource(wanted, setting(keys::kJvmSource, settings.jvmSource));
+  checkWord(settings, keys::kJvmType, jvmType, {"server", "favor_server"}, false);
+  readJvmSource(settings, wanted, setting(keys::kJvmSource, settings.jvmSource));
   readVmProvider(wanted, setting(keys::kVmProvider, settings.vmProvider));
+  checkWord(settings, keys::kVmProvider, settings.vmProvider,
+            {"any", "favor_sun", "favor_jrockit", "jrockit"}, true);
 
   program.mainClass = setting(keys::kMainClass, settings.mainClass);
   // "Main Jar" came after the other keys: the trace names it only when it
@@ -246,6 +315,16 @@ bool readConfiguration(Settings& settings, RuntimeWanted& wanted, ProgramStart& 
               setting(keys::kOverrideWorkingDir, settings.overrideWorkingDir));
   setting(keys::kSystemPath, settings.systemPath);
   program.libraryPath = setting(keys::kLibraryPath, settings.libraryPath);
+  // The steps after this one take these as they are; they are traced here,
+  // with the rest, and also when absent, since a key the trace shows empty
+  // is one the launcher did not find where the user put it.
+  setting(keys::kClassPath, settings.classPath);
+  setting(keys::kVmParameters, settings.vmParameters);
+  setting(keys::kOutputFile, settings.outputFile);
+  setting(keys::kErrorFile, settings.errorFile);
+  setting(keys::kArguments, settings.arguments);
+  setting(keys::kClassDataArchive, settings.classDataArchive);
+  checkWord(settings, keys::kClassDataArchive, settings.classDataArchive, {"auto"}, true);
   return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <initializer_list>
+#include <vector>
 
 #include "core/message_box.h"
 #include "platform/console.h"
@@ -21,10 +22,9 @@ struct Argument {
 // Walks the text once and fills %s and %d from the arguments in order. The
 // launcher's own texts always match their arguments; a placeholder without
 // one, or of the other kind, is left out rather than read from nowhere.
-std::string fill(const std::string& format, std::initializer_list<Argument> arguments) {
+std::string fill(const std::string& format, const Argument* next, const Argument* end) {
   std::string text;
   text.reserve(format.size() + 64);
-  const Argument* next = arguments.begin();
   for (std::size_t i = 0; i < format.size(); ++i) {
     if (format[i] != '%' || i + 1 == format.size()) {
       text += format[i];
@@ -34,7 +34,7 @@ std::string fill(const std::string& format, std::initializer_list<Argument> argu
     if (conversion == '%') {
       text += '%';
     } else if (conversion == 's' || conversion == 'd') {
-      if (next != arguments.end()) {
+      if (next != end) {
         if (conversion == 's' && next->text != nullptr) {
           text += next->text;
         } else if (conversion == 'd' && next->text == nullptr) {
@@ -48,6 +48,10 @@ std::string fill(const std::string& format, std::initializer_list<Argument> argu
     }
   }
   return text;
+}
+
+std::string fill(const std::string& format, std::initializer_list<Argument> arguments) {
+  return fill(format, arguments.begin(), arguments.end());
 }
 
 }  // namespace
@@ -68,6 +72,15 @@ std::string formatText(const std::string& format, const char* first, const char*
 
 std::string formatText(const std::string& format, int first, int second) {
   return fill(format, {{nullptr, first}, {nullptr, second}});
+}
+
+std::string formatText(const std::string& format, std::initializer_list<const char*> texts) {
+  std::vector<Argument> arguments;
+  arguments.reserve(texts.size());
+  for (const char* text : texts) {
+    arguments.push_back({text, 0});
+  }
+  return fill(format, arguments.data(), arguments.data() + arguments.size());
 }
 
 void printError(const std::string& text) {

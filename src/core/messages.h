@@ -5,6 +5,7 @@
 //   printError(formatText(loadMessage(MessageId::MainClassNotFound), mainClass.c_str()));
 #pragma once
 
+#include <initializer_list>
 #include <string>
 
 #include "core/message_ids.h"
@@ -23,6 +24,8 @@ std::string formatText(const std::string& format, const char* argument);
 std::string formatText(const std::string& format, const char* argument, int number);
 std::string formatText(const std::string& format, const char* first, const char* second);
 std::string formatText(const std::string& format, int first, int second);
+// Texts with more than two %s, each filled in turn.
+std::string formatText(const std::string& format, std::initializer_list<const char*> texts);
 
 // Writes "Error: <text> \n"; the text is not interpreted as a format. The
 // windowed launcher also shows the text in a message box.

@@ -21,8 +21,9 @@ struct Settings {
   // Read before single-instance mode is set up: all that a second start
   // reads (readStartSettings).
   std::string applicationType;
-  bool serviceMode = false;     // "Application Type" is "service"
-  bool singleInstance = false;  // "Single Instance" is asked for
+  bool serviceMode = false;         // "Application Type" is "service"
+  bool singleInstance = false;      // "Single Instance" is asked for
+  std::string singleInstanceValue;  // "Single Instance" as written, for the trace
 
   // Read once the configuration file is known to be readable
   // (readSettings, in readConfiguration).

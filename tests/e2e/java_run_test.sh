@@ -52,6 +52,17 @@ check "no library path option without a Library Path" '! grep -q "option=\[-Djav
 start noargs probe.Echo ''
 check "no arguments give an empty array" '[ $status -eq 0 ] && has "$out" "argc=0"'
 
+# A value the launcher does not understand keeps its meaning, and the start
+# says so once, in the user's language, on standard error.
+start unknownvalue probe.Echo 'JVM Type=serverr
+[Application]
+Single Instance=Yes'
+LC_ALL=de_DE.UTF-8 again
+check "each value that is not understood is named once on standard error, in the user's language" '
+  [ $status -eq 0 ] && has "$out" "argc=0" && [ "$(grep -c "^Warnung: " <<<"$err")" -eq 2 ] && in_order "$err" \
+    "Warnung: $app/tool.ini: \"Single Instance\" ist \"Yes\", was als \"no\" gilt; der Launcher versteht \"yes\", \"no\"." \
+    "Warnung: $app/tool.ini: \"JVM Type\" ist \"serverr\", was als nicht angegeben gilt; der Launcher versteht \"server\", \"favor_server\"."'
+
 start params probe.Echo 'Virtual Machine Parameters=-Xmx25%P "-Dprobe.title=My App" -Dprobe.q="say ""hi""" -Dprobe.home=%QV_JVM_HOME%
 Library Path=native'
 physical_kb=$(awk '/^MemTotal:/ {print $2}' /proc/meminfo)
@@ -217,6 +228,8 @@ traced=()
 for i in "${!vm_options[@]}"; do traced+=("VM option $((i + 1)): ${vm_options[$i]}"); done
 check "the trace: the class path after wildcards and expansion, the fixed arguments, every VM option" '
   [ $status -eq 0 ] && has "$err" "class path after expansion and wildcards: lib/p.jar:$app/probe.jar" &&
+  has "$err" "[Class Path] Class Path = \"lib/*:%QV_LAUNCHER_HOME%/probe.jar\"" &&
+  has "$err" "[Application] Arguments = \"--config \"two words\"\"" &&
   has "$err" "fixed arguments before the command line'"'"'s: [--config] [two words]" &&
   lines_are "$(grep -E "^(options handed to the VM|VM option [0-9]+): " <<<"$err")" \
     "options handed to the VM: ${#vm_options[@]}" "${traced[@]}"'

@@ -322,6 +322,104 @@ TEST_F(ConfigurationTest, AYesNoValueThatIsNoYesIsNamedInTheTrace) {
   }
 }
 
+// A value the launcher does not understand keeps the meaning it always had,
+// and the whole read (what a second instance reads too, and the rest) says
+// so in one line on standard error; an understood spelling, and the absent
+// key, say nothing.
+TEST_F(ConfigurationTest, AValueThatIsNotUnderstoodIsNamedOnceOnStandardError) {
+  struct Case {
+    const char* section;
+    const char* key;
+    const char* value;
+    const char* takenAs;  // empty: no warning
+    const char* understood;
+  };
+  const char* const yesNo = "\"yes\", \"no\", in any letter case";
+  const char* const versions = "a version number such as \"17\" or \"1.8\", or \"any\"";
+  const Case cases[] = {
+      {kRuntimeSection, "Minimum Version", "seventeen", "\"any\"", versions},
+      {kRuntimeSection, "Minimum Version", "ANY", "\"any\"", versions},
+      {kRuntimeSection, "Maximum Version", "Any", "absent", versions},
+      {kRuntimeSection, "JVM Type", "serverr", "absent", "\"server\", \"favor_server\""},
+      {kRuntimeSection, "JVM Source", "Only_JDK",
+       "neither kind, so that no registered runtime is read",
+       "\"only_JDK\", \"only_JRE\", \"favor_JDK\", \"favor_JRE\""},
+      {kRuntimeSection, "VM Provider", "sunn", "absent",
+       "\"any\", \"favor_sun\", \"favor_jrockit\", \"jrockit\", in any letter case"},
+      {kRuntimeSection, "Class Data Archive", "on", "absent", "\"auto\", in any letter case"},
+      {kApplicationSection, "Application Type", "Service", "absent", "\"service\""},
+      {kApplicationSection, "Single Instance", "Yes", "\"no\"", "\"yes\", \"no\""},
+      {kApplicationSection, "Single Instance", "on", "\"no\"", "\"yes\", \"no\""},
+      {kApplicationSection, "Failure Check", "true", "\"no\"", yesNo},
+      {kApplicationSection, "Override WorkingDir", "1", "\"no\"", yesNo},
+      {kApplicationSection, "Fail On Exception", "y", "\"no\"", yesNo},
+      {kRuntimeSection, "Minimum Version", "17", "", ""},
+      {kRuntimeSection, "Maximum Version", "any", "", ""},
+      {kRuntimeSection, "JVM Type", "favor_server", "", ""},
+      {kRuntimeSection, "JVM Source", "favor_JRE", "", ""},
+      {kRuntimeSection, "VM Provider", "FAVOR_SUN", "", ""},
+      {kRuntimeSection, "Class Data Archive", "AUTO", "", ""},
+      {kApplicationSection, "Application Type", "service", "", ""},
+      {kApplicationSection, "Single Instance", "yes", "", ""},
+      {kApplicationSection, "Single Instance", "no", "", ""},
+      {kApplicationSection, "Failure Check", "NO", "", ""},
+      {kApplicationSection, "Single Instance", "", "", ""},
+  };
+  for (const Case& c : cases) {
+    startOver();
+    testing::internal::CaptureStderr();
+    readWith(c.section, c.key, c.value);
+    const std::string printed = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(result) << c.key << "=" << c.value;
+    const std::string expected =
+        c.takenAs[0] == '\0' ? ""
+                             : std::string("Warning: C:\\App\\tool.ini: \"") + c.key + "\" is \"" +
+                                   c.value + "\", which is taken as " + c.takenAs +
+                                   "; the launcher understands " + c.understood + ".\n";
+    EXPECT_EQ(printed, expected) << c.key << "=" << c.value;
+  }
+
+  // The meaning stays: "Yes" leaves single-instance mode off.
+  startOver();
+  testing::internal::CaptureStderr();
+  readWith(kApplicationSection, "Single Instance", "Yes");
+  (void)testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(context().settings.singleInstance);
+
+  // In the user's language; the file, key, value and spellings stay as written.
+  const std::pair<fake::Language, const char*> translations[] = {
+      {fake::Language::German,
+       "Warnung: C:\\App\\tool.ini: \"VM Provider\" ist \"sunn\", was als nicht angegeben gilt; "
+       "der Launcher versteht \"any\", \"favor_sun\", \"favor_jrockit\", \"jrockit\", in "
+       "beliebiger Groß- und Kleinschreibung.\n"},
+      {fake::Language::Spanish,
+       "Advertencia: C:\\App\\tool.ini: \"VM Provider\" es \"sunn\", lo que cuenta como no "
+       "indicado; el lanzador entiende \"any\", \"favor_sun\", \"favor_jrockit\", \"jrockit\", "
+       "en mayúsculas o minúsculas.\n"},
+  };
+  for (const auto& [language, text] : translations) {
+    startOver();
+    fake::state().language = language;
+    testing::internal::CaptureStderr();
+    readWith(kRuntimeSection, "VM Provider", "sunn");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), text);
+  }
+}
+
+// A second instance reads only "Application Type" and "Single Instance",
+// and hands its arguments over; it warns about those two all the same.
+TEST_F(ConfigurationTest, TheValuesASecondInstanceReadsAreWarnedAboutBeforeSingleInstanceMode) {
+  fake::setIni(kIni, kApplicationSection, "Application Type", "Service");
+  fake::setIni(kIni, kApplicationSection, "Single Instance", "yes");
+  testing::internal::CaptureStderr();
+  EXPECT_TRUE(readStartSettings(context().settings));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "Warning: C:\\App\\tool.ini: \"Application Type\" is \"Service\", which is taken as "
+            "absent; the launcher understands \"service\".\n");
+  EXPECT_TRUE(context().settings.singleInstance);
+  EXPECT_FALSE(context().settings.serviceMode);
+}
+
 TEST_F(ConfigurationTest, JvmSourceAndVmProviderFlags) {
   struct SourceCase {
     const char* value;

@@ -439,6 +439,7 @@ TEST(DecisionTrace, TellsWhyEachRuntimeWasTakenOrLeft) {
 [Java Runtime Environment] Minimum Version = "1.5"
 [Java Runtime Environment] Maximum Version = "1.6"
 [Application] Application Type = ""
+[Application] Single Instance = ""
 [Java Runtime Environment] Preferred versions = "1.5"
 [Product Information] Product Code = ""
 [Product Information] Product Name = ""
@@ -451,6 +452,12 @@ TEST(DecisionTrace, TellsWhyEachRuntimeWasTakenOrLeft) {
 [Application] Override WorkingDir = ""
 [Java Runtime Environment] System Path = ""
 [Java Runtime Environment] Library Path = ""
+[Class Path] Class Path = ""
+[Java Runtime Environment] Virtual Machine Parameters = ""
+[Application] Output File = ""
+[Application] Error File = ""
+[Application] Arguments = ""
+[Java Runtime Environment] Class Data Archive = ""
 source JRE Path: not configured
 source private runtime: none beside the executable
 root Software\JavaSoft\Java Development Kit\: 1 subkeys

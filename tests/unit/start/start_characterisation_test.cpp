@@ -177,6 +177,7 @@ trace:
   [Java Runtime Environment] Minimum Version = ""
   [Java Runtime Environment] Maximum Version = ""
   [Application] Application Type = ""
+  [Application] Single Instance = ""
   [Java Runtime Environment] Preferred versions = ""
   [Product Information] Product Code = ""
   [Product Information] Product Name = ""
@@ -189,6 +190,12 @@ trace:
   [Application] Override WorkingDir = ""
   [Java Runtime Environment] System Path = ""
   [Java Runtime Environment] Library Path = ""
+  [Class Path] Class Path = "app.jar"
+  [Java Runtime Environment] Virtual Machine Parameters = ""
+  [Application] Output File = ""
+  [Application] Error File = ""
+  [Application] Arguments = ""
+  [Java Runtime Environment] Class Data Archive = ""
   source JRE Path: not configured
   source private runtime: home C:\App\jre\, VM library C:\App\jre\bin\client\jvm.dll
   chosen VM library: C:\App\jre\bin\client\jvm.dll
@@ -227,6 +234,7 @@ trace:
   [Java Runtime Environment] Minimum Version = ""
   [Java Runtime Environment] Maximum Version = ""
   [Application] Application Type = ""
+  [Application] Single Instance = ""
   [Java Runtime Environment] Preferred versions = ""
   [Product Information] Product Code = ""
   [Product Information] Product Name = ""
@@ -239,6 +247,12 @@ trace:
   [Application] Override WorkingDir = ""
   [Java Runtime Environment] System Path = ""
   [Java Runtime Environment] Library Path = ""
+  [Class Path] Class Path = "app.jar"
+  [Java Runtime Environment] Virtual Machine Parameters = ""
+  [Application] Output File = ""
+  [Application] Error File = ""
+  [Application] Arguments = ""
+  [Java Runtime Environment] Class Data Archive = ""
   source JRE Path: not configured
   source private runtime: home C:\App\jre\, VM library C:\App\jre\bin\client\jvm.dll
   chosen VM library: C:\App\jre\bin\client\jvm.dll
@@ -290,6 +304,7 @@ trace:
   [Java Runtime Environment] Minimum Version = ""
   [Java Runtime Environment] Maximum Version = ""
   [Application] Application Type = ""
+  [Application] Single Instance = ""
   [Java Runtime Environment] Preferred versions = ""
   [Product Information] Product Code = ""
   [Product Information] Product Name = ""
@@ -302,6 +317,12 @@ trace:
   [Application] Override WorkingDir = ""
   [Java Runtime Environment] System Path = "C:\Tools"
   [Java Runtime Environment] Library Path = "native"
+  [Class Path] Class Path = "%LIBS%\x.jar;app.jar"
+  [Java Runtime Environment] Virtual Machine Parameters = "-Xmx64m -Dp=%P% "-Dq=a b" -Xss2m"
+  [Application] Output File = ""
+  [Application] Error File = ""
+  [Application] Arguments = "fixed "two words" %P%"
+  [Java Runtime Environment] Class Data Archive = ""
   source JRE Path: not configured
   source private runtime: home C:\App\jre\, VM library C:\App\jre\bin\client\jvm.dll
   chosen VM library: C:\App\jre\bin\client\jvm.dll
@@ -352,6 +373,7 @@ trace:
   [Java Runtime Environment] Minimum Version = ""
   [Java Runtime Environment] Maximum Version = ""
   [Application] Application Type = ""
+  [Application] Single Instance = ""
   [Java Runtime Environment] Preferred versions = ""
   [Product Information] Product Code = ""
   [Product Information] Product Name = ""
@@ -364,6 +386,12 @@ trace:
   [Application] Override WorkingDir = ""
   [Java Runtime Environment] System Path = ""
   [Java Runtime Environment] Library Path = ""
+  [Class Path] Class Path = "app.jar"
+  [Java Runtime Environment] Virtual Machine Parameters = "-Dsun.java.command=mine -Dsun.java.launcher"
+  [Application] Output File = ""
+  [Application] Error File = ""
+  [Application] Arguments = ""
+  [Java Runtime Environment] Class Data Archive = ""
   source JRE Path: not configured
   source private runtime: home C:\App\jre\, VM library C:\App\jre\bin\client\jvm.dll
   chosen VM library: C:\App\jre\bin\client\jvm.dll
@@ -410,6 +438,7 @@ trace:
   [Java Runtime Environment] Minimum Version = ""
   [Java Runtime Environment] Maximum Version = ""
   [Application] Application Type = ""
+  [Application] Single Instance = ""
   [Java Runtime Environment] Preferred versions = ""
   [Product Information] Product Code = ""
   [Product Information] Product Name = "My App"
@@ -422,6 +451,12 @@ trace:
   [Application] Override WorkingDir = ""
   [Java Runtime Environment] System Path = ""
   [Java Runtime Environment] Library Path = ""
+  [Class Path] Class Path = "%QV_LAUNCHER_HOME%\app.jar"
+  [Java Runtime Environment] Virtual Machine Parameters = "-Xmx64m"
+  [Application] Output File = ""
+  [Application] Error File = ""
+  [Application] Arguments = ""
+  [Java Runtime Environment] Class Data Archive = "auto"
   source JRE Path: not configured
   source private runtime: home C:\App\jre\, VM library C:\App\jre\bin\client\jvm.dll
   chosen VM library: C:\App\jre\bin\client\jvm.dll
@@ -489,6 +524,7 @@ trace:
   [Java Runtime Environment] Minimum Version = ""
   [Java Runtime Environment] Maximum Version = ""
   [Application] Application Type = ""
+  [Application] Single Instance = ""
   [Java Runtime Environment] Preferred versions = ""
   [Product Information] Product Code = ""
   [Product Information] Product Name = "My App"
@@ -501,6 +537,12 @@ trace:
   [Application] Override WorkingDir = ""
   [Java Runtime Environment] System Path = ""
   [Java Runtime Environment] Library Path = ""
+  [Class Path] Class Path = "%QV_LAUNCHER_HOME%\app.jar"
+  [Java Runtime Environment] Virtual Machine Parameters = "-Xmx64m"
+  [Application] Output File = ""
+  [Application] Error File = ""
+  [Application] Arguments = ""
+  [Java Runtime Environment] Class Data Archive = "auto"
   source JRE Path: not configured
   source private runtime: home C:\App\jre\, VM library C:\App\jre\bin\client\jvm.dll
   chosen VM library: C:\App\jre\bin\client\jvm.dll
@@ -550,6 +592,7 @@ trace:
   [Java Runtime Environment] Minimum Version = ""
   [Java Runtime Environment] Maximum Version = ""
   [Application] Application Type = ""
+  [Application] Single Instance = ""
   [Java Runtime Environment] Preferred versions = ""
   [Product Information] Product Code = ""
   [Product Information] Product Name = ""
@@ -562,6 +605,12 @@ trace:
   [Application] Override WorkingDir = ""
   [Java Runtime Environment] System Path = ""
   [Java Runtime Environment] Library Path = ""
+  [Class Path] Class Path = "app.jar"
+  [Java Runtime Environment] Virtual Machine Parameters = ""
+  [Application] Output File = ""
+  [Application] Error File = ""
+  [Application] Arguments = ""
+  [Java Runtime Environment] Class Data Archive = "auto"
   source JRE Path: not configured
   source private runtime: home C:\App\jre\, VM library C:\App\jre\bin\client\jvm.dll
   chosen VM library: C:\App\jre\bin\client\jvm.dll
@@ -604,6 +653,7 @@ trace:
   [Java Runtime Environment] Minimum Version = ""
   [Java Runtime Environment] Maximum Version = ""
   [Application] Application Type = ""
+  [Application] Single Instance = ""
   [Java Runtime Environment] Preferred versions = ""
   [Product Information] Product Code = ""
   [Product Information] Product Name = ""
@@ -617,6 +667,12 @@ trace:
   [Application] Override WorkingDir = ""
   [Java Runtime Environment] System Path = ""
   [Java Runtime Environment] Library Path = ""
+  [Class Path] Class Path = "lib.jar"
+  [Java Runtime Environment] Virtual Machine Parameters = ""
+  [Application] Output File = ""
+  [Application] Error File = ""
+  [Application] Arguments = ""
+  [Java Runtime Environment] Class Data Archive = ""
   source JRE Path: not configured
   source private runtime: home C:\App\jre\, VM library C:\App\jre\bin\client\jvm.dll
   chosen VM library: C:\App\jre\bin\client\jvm.dll
@@ -652,6 +708,7 @@ trace:
   [Java Runtime Environment] Minimum Version = ""
   [Java Runtime Environment] Maximum Version = ""
   [Application] Application Type = ""
+  [Application] Single Instance = ""
   [Java Runtime Environment] Preferred versions = ""
   [Product Information] Product Code = ""
   [Product Information] Product Name = ""
@@ -664,6 +721,12 @@ trace:
   [Application] Override WorkingDir = ""
   [Java Runtime Environment] System Path = ""
   [Java Runtime Environment] Library Path = ""
+  [Class Path] Class Path = ""
+  [Java Runtime Environment] Virtual Machine Parameters = ""
+  [Application] Output File = ""
+  [Application] Error File = ""
+  [Application] Arguments = ""
+  [Java Runtime Environment] Class Data Archive = ""
   source JRE Path: not configured
   source private runtime: home C:\App\jre\, VM library C:\App\jre\bin\client\jvm.dll
   chosen VM library: C:\App\jre\bin\client\jvm.dll
@@ -697,6 +760,7 @@ trace:
   [Java Runtime Environment] Minimum Version = ""
   [Java Runtime Environment] Maximum Version = ""
   [Application] Application Type = ""
+  [Application] Single Instance = ""
   [Java Runtime Environment] Preferred versions = ""
   [Product Information] Product Code = ""
   [Product Information] Product Name = ""
@@ -709,6 +773,12 @@ trace:
   [Application] Override WorkingDir = ""
   [Java Runtime Environment] System Path = ""
   [Java Runtime Environment] Library Path = ""
+  [Class Path] Class Path = "app.jar"
+  [Java Runtime Environment] Virtual Machine Parameters = ""
+  [Application] Output File = ""
+  [Application] Error File = ""
+  [Application] Arguments = ""
+  [Java Runtime Environment] Class Data Archive = ""
   source JRE Path: not configured
   source private runtime: home C:\App\jre\, VM library C:\App\jre\bin\client\jvm.dll
   chosen VM library: C:\App\jre\bin\client\jvm.dll
@@ -725,6 +795,8 @@ events:
      true,
      -1,
      nullptr,
+     // The trace gives "Output File" as written, with a byte that is no text
+     // and stands in a literal of its own.
      R"(initialize: true
 run: -1
 options:
@@ -744,6 +816,7 @@ trace:
   [Java Runtime Environment] Minimum Version = ""
   [Java Runtime Environment] Maximum Version = ""
   [Application] Application Type = ""
+  [Application] Single Instance = ""
   [Java Runtime Environment] Preferred versions = ""
   [Product Information] Product Code = ""
   [Product Information] Product Name = ""
@@ -756,6 +829,14 @@ trace:
   [Application] Override WorkingDir = ""
   [Java Runtime Environment] System Path = ""
   [Java Runtime Environment] Library Path = ""
+  [Class Path] Class Path = "app.jar"
+  [Java Runtime Environment] Virtual Machine Parameters = ""
+  [Application] Output File = "out)"
+     "\xff"
+     R"(.log"
+  [Application] Error File = "C:\App\tool.ini"
+  [Application] Arguments = ""
+  [Java Runtime Environment] Class Data Archive = ""
   source JRE Path: not configured
   source private runtime: home C:\App\jre\, VM library C:\App\jre\bin\client\jvm.dll
   chosen VM library: C:\App\jre\bin\client\jvm.dll
@@ -800,6 +881,7 @@ trace:
   [Java Runtime Environment] Minimum Version = ""
   [Java Runtime Environment] Maximum Version = ""
   [Application] Application Type = ""
+  [Application] Single Instance = ""
   [Java Runtime Environment] Preferred versions = ""
   [Product Information] Product Code = "{1}"
   [Product Information] Product Name = "My App"
@@ -812,6 +894,12 @@ trace:
   [Application] Override WorkingDir = ""
   [Java Runtime Environment] System Path = ""
   [Java Runtime Environment] Library Path = ""
+  [Class Path] Class Path = "app.jar"
+  [Java Runtime Environment] Virtual Machine Parameters = ""
+  [Application] Output File = ""
+  [Application] Error File = ""
+  [Application] Arguments = ""
+  [Java Runtime Environment] Class Data Archive = ""
   source JRE Path: not configured
   source private runtime: none beside the executable
   no Maximum Version: registered runtimes are not considered
@@ -866,6 +954,7 @@ trace:
   [Java Runtime Environment] Minimum Version = ""
   [Java Runtime Environment] Maximum Version = ""
   [Application] Application Type = ""
+  [Application] Single Instance = ""
   [Java Runtime Environment] Preferred versions = ""
   [Product Information] Product Code = ""
   [Product Information] Product Name = "My App"
@@ -879,6 +968,12 @@ trace:
   [Application] Override WorkingDir = ""
   [Java Runtime Environment] System Path = ""
   [Java Runtime Environment] Library Path = ""
+  [Class Path] Class Path = "app.jar"
+  [Java Runtime Environment] Virtual Machine Parameters = ""
+  [Application] Output File = ""
+  [Application] Error File = ""
+  [Application] Arguments = ""
+  [Java Runtime Environment] Class Data Archive = ""
   source JRE Path: home D:\jre8\, VM library D:\jre8\bin\client\jvm.dll
   chosen VM library: D:\jre8\bin\client\jvm.dll
   class path after expansion and wildcards: app.jar
@@ -935,10 +1030,12 @@ Path: C:\Windows;C:\App\jre\bin
 messages:
 trace:
   [Application] Single Instance = "Yes" is not "yes": off
+  Warning: C:\App\tool.ini: "Single Instance" is "Yes", which is taken as "no"; the launcher understands "yes", "no".
   configuration file: C:\App\tool.ini
   [Java Runtime Environment] Minimum Version = ""
   [Java Runtime Environment] Maximum Version = ""
   [Application] Application Type = ""
+  [Application] Single Instance = "Yes"
   [Java Runtime Environment] Preferred versions = ""
   [Product Information] Product Code = ""
   [Product Information] Product Name = ""
@@ -951,6 +1048,12 @@ trace:
   [Application] Override WorkingDir = ""
   [Java Runtime Environment] System Path = ""
   [Java Runtime Environment] Library Path = ""
+  [Class Path] Class Path = "app.jar"
+  [Java Runtime Environment] Virtual Machine Parameters = ""
+  [Application] Output File = ""
+  [Application] Error File = ""
+  [Application] Arguments = ""
+  [Java Runtime Environment] Class Data Archive = ""
   source JRE Path: not configured
   source private runtime: home C:\App\jre\, VM library C:\App\jre\bin\client\jvm.dll
   chosen VM library: C:\App\jre\bin\client\jvm.dll
@@ -995,6 +1098,7 @@ trace:
   [Java Runtime Environment] Minimum Version = "1.6"
   [Java Runtime Environment] Maximum Version = ""
   [Application] Application Type = ""
+  [Application] Single Instance = ""
   [Java Runtime Environment] Preferred versions = ""
   [Product Information] Product Code = ""
   [Product Information] Product Name = ""
@@ -1007,6 +1111,12 @@ trace:
   [Application] Override WorkingDir = "YES"
   [Java Runtime Environment] System Path = ""
   [Java Runtime Environment] Library Path = ""
+  [Class Path] Class Path = "app.jar"
+  [Java Runtime Environment] Virtual Machine Parameters = ""
+  [Application] Output File = ""
+  [Application] Error File = ""
+  [Application] Arguments = ""
+  [Java Runtime Environment] Class Data Archive = ""
   source JRE Path: not configured
   source private runtime: home C:\App\jre\, VM library C:\App\jre\bin\server\jvm.dll
   chosen VM library: C:\App\jre\bin\server\jvm.dll
