@@ -41,13 +41,18 @@ std::string absoluteFolder(const std::string& typed) {
 int MissingRuntimeDialog::showModal() {
   // The message comes first in every case, so that a start from a script or
   // a desktop file never fails without a word.
+  // What the search passed over comes after the address, which belongs to
+  // the message's last words.
   const std::string address = LAUNCHER_DOWNLOAD_ADDRESS;
+  const std::string findingLines = findings().empty() ? "" : findings() + "\n";
   terminal::write(messageText() + "\n" +
-                  (terminal::showsEscapes() ? terminal::hyperlink(address) : address) + "\n");
+                  (terminal::showsEscapes() ? terminal::hyperlink(address) : address) + "\n" +
+                  findingLines);
   if (!terminal::canAsk()) {
     // Started from a desktop, the user sees the text only in a window.
     if (desktop::isDesktopWithoutTerminal()) {
-      (void)desktop::showError(messageText() + "\n" + address);
+      (void)desktop::showError(messageText() + "\n" + address +
+                               (findings().empty() ? "" : "\n" + findings()));
     }
     return 2;
   }
