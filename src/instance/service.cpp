@@ -97,11 +97,15 @@ int runServiceDispatcher(ServiceState& state) {
   return state.status.win32ExitCode == 0 && state.program.runtimeFound ? 0 : -1;
 }
 
-bool refuseMissingRuntimeInService(const Settings& settings) {
+bool refuseMissingRuntimeInService(const Settings& settings, const std::string& findings) {
   if (!settings.serviceMode) {
     return false;
   }
-  printError(missingRuntimeText(settings.configPath));
+  if (findings.empty()) {
+    printError(missingRuntimeText(settings.configPath));
+  } else {
+    printErrorWithReason(missingRuntimeText(settings.configPath), findings);
+  }
   return true;
 }
 

@@ -57,8 +57,9 @@ int runServiceDispatcher(ServiceState& state);
 
 // In service mode no dialog can ask for a runtime: prints why the service
 // cannot run and returns true, and the service then reports the failure to
-// its manager as its stopped state. False outside service mode.
-bool refuseMissingRuntimeInService(const Settings& settings);
+// its manager as its stopped state. False outside service mode. `findings`
+// (what the runtime search passed over) follows the text when given.
+bool refuseMissingRuntimeInService(const Settings& settings, const std::string& findings = {});
 
 // The service main procedure, on the thread the service manager gives the
 // service: registers the control handler, reports the service running,

@@ -51,9 +51,26 @@ std::string describeEntry(const RegistryRoot& root, const std::string& name,
 
 const char* yesNo(bool value) { return value ? "yes" : "no"; }
 
+// A runtime registered under several names (Windows keeps "1.8" beside
+// "1.8.0_301", a kit registers its embedded runtime too) is one runtime to
+// the user: it is named once, by its most exact name.
+void notePassedOver(std::vector<PassedOverRuntime>& passedOver, const std::string& name,
+                    const std::string& home) {
+  for (PassedOverRuntime& known : passedOver) {
+    if (!home.empty() && known.home == home) {
+      if (name.size() > known.version.size()) {
+        known.version = name;
+      }
+      return;
+    }
+  }
+  passedOver.push_back({name, home});
+}
+
 }  // namespace
 
-bool findRegistryRuntime(const RuntimeWanted& wanted, std::string& home, std::string* versionName) {
+bool findRegistryRuntime(const RuntimeWanted& wanted, std::string& home, std::string* versionName,
+                         std::vector<PassedOverRuntime>* passedOver) {
   // An application that ships its runtime leaves the maximum out, so that
   // it never starts on whatever runtime happens to be installed; the trace
   // says so, since the search below then rejects every entry.
@@ -68,7 +85,8 @@ bool findRegistryRuntime(const RuntimeWanted& wanted, std::string& home, std::st
   // The trace shows every home tested, and FavorServer sorts by what the
   // test finds; otherwise homes are tested only as the choice reaches them.
   const bool deferTests = !wanted.trace && wanted.jvmType != JvmType::FavorServer;
-  std::vector<JreCandidate> candidates = collectRegistryCandidates(wanted, machine, deferTests);
+  std::vector<JreCandidate> candidates =
+      collectRegistryCandidates(wanted, machine, deferTests, passedOver);
   if (candidates.empty()) {
     return false;
   }
@@ -93,13 +111,14 @@ bool findRegistryRuntime(const RuntimeWanted& wanted, std::string& home, std::st
 
 std::vector<JreCandidate> collectRegistryCandidates(const RuntimeWanted& wanted,
                                                     const platform::MachineRegistry& machine,
-                                                    bool deferTests) {
+                                                    bool deferTests,
+                                                    std::vector<PassedOverRuntime>* passedOver) {
   std::vector<JreCandidate> candidates;
   for (const RegistryRoot& root : kRegistryRoots) {
     const bool kindRead = wanted.bothKinds || kindWanted(wanted, root);
     const bool providerRead = providerAllowed(wanted, root) || providerFavored(wanted, root);
     if (kindRead && providerRead) {
-      scanRegistryRoot(wanted, machine, root, candidates, deferTests);
+      scanRegistryRoot(wanted, machine, root, candidates, deferTests, passedOver);
     } else {
       trace(wanted.trace, [&] {
         return platform::rootTraceName(root.path) + ": not read, its " +
@@ -112,7 +131,7 @@ std::vector<JreCandidate> collectRegistryCandidates(const RuntimeWanted& wanted,
 
 void scanRegistryRoot(const RuntimeWanted& wanted, const platform::MachineRegistry& machine,
                       const RegistryRoot& root, std::vector<JreCandidate>& candidates,
-                      bool deferTests) {
+                      bool deferTests, std::vector<PassedOverRuntime>* passedOver) {
   platform::RegistryKey key;
   if (!key.open(machine, root.path)) {
     trace(wanted.trace, [&] { return platform::rootTraceName(root.path) + ": not present"; });
@@ -133,12 +152,23 @@ void scanRegistryRoot(const RuntimeWanted& wanted, const platform::MachineRegist
     version.parse(subkeyName, 0);
     JavaHomeReading reading;
     if (!JavaVersion::inWindow(version, wanted.minimumVersion, wanted.maximumVersion)) {
-      trace(wanted.trace, [&] {
-        // The search never looks at such a home; the trace shows where it is.
+      // The search never tests such a home; the trace and the missing-runtime
+      // message show where it is.
+      const auto registeredHome = [&] {
         platform::RegistryKey versionKey;
         std::string javaHome;
-        if (versionKey.open(machine, root.path + subkeyName) &&
-            versionKey.readString("JavaHome", javaHome)) {
+        if (!versionKey.open(machine, root.path + subkeyName) ||
+            !versionKey.readString("JavaHome", javaHome)) {
+          javaHome.clear();
+        }
+        return javaHome;
+      };
+      if (passedOver != nullptr) {
+        notePassedOver(*passedOver, subkeyName, registeredHome());
+      }
+      trace(wanted.trace, [&] {
+        const std::string javaHome = registeredHome();
+        if (!javaHome.empty()) {
           reading.home = javaHome + " (not tested)";
         }
         return describeEntry(root, subkeyName, version, reading) +

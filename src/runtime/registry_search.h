@@ -77,9 +77,11 @@ struct JavaHomeReading {
 
 // True and the home of the chosen candidate when the machine holds a usable
 // registered runtime; false otherwise. Silent apart from the trace. The
-// version name it was registered under goes to `versionName` when given.
+// version name it was registered under goes to `versionName` when given,
+// and the versions the window left out go to `passedOver`.
 bool findRegistryRuntime(const RuntimeWanted& wanted, std::string& home,
-                         std::string* versionName = nullptr);
+                         std::string* versionName = nullptr,
+                         std::vector<PassedOverRuntime>* passedOver = nullptr);
 
 // Every usable version of every root that the kind and provider flags let
 // the search read, in the order collected. With `deferTests` the versions
@@ -88,14 +90,18 @@ bool findRegistryRuntime(const RuntimeWanted& wanted, std::string& home,
 // with many registered runtimes a file search per home. The choice is the
 // same, since a candidate's sort keys do not depend on the test unless the
 // server VM is a sort key (FavorServer).
-std::vector<JreCandidate> collectRegistryCandidates(const RuntimeWanted& wanted,
-                                                    const platform::MachineRegistry& machine,
-                                                    bool deferTests = false);
+// The versions outside the window go to `passedOver` when given, once per
+// home.
+std::vector<JreCandidate> collectRegistryCandidates(
+    const RuntimeWanted& wanted, const platform::MachineRegistry& machine, bool deferTests = false,
+    std::vector<PassedOverRuntime>* passedOver = nullptr);
 
-// Appends the usable versions of one root to `candidates`.
+// Appends the usable versions of one root to `candidates`, and those the
+// window leaves out to `passedOver` when given.
 void scanRegistryRoot(const RuntimeWanted& wanted, const platform::MachineRegistry& machine,
                       const RegistryRoot& root, std::vector<JreCandidate>& candidates,
-                      bool deferTests = false);
+                      bool deferTests = false,
+                      std::vector<PassedOverRuntime>* passedOver = nullptr);
 
 // Reads the JavaHome of version `subkeyName` under `root` and tests the
 // VM library in it. True when the version is a candidate.

@@ -34,11 +34,33 @@ struct RuntimeWanted {
   bool trace = false;
 };
 
+// Why the configured "JRE Path" gave no VM library. The search knows the
+// reason when it passes the folder over; the missing-runtime message names
+// it, since a typo or an unset variable is otherwise hard to spot.
+struct UnusedJrePath {
+  enum class Reason { None, NoFolder, NoVmLibrary, LeftOut };
+  Reason reason = Reason::None;
+  std::string configured;   // as the file gave it
+  std::string expanded;     // with its references expanded and a separator added
+  std::string file;         // the file whose "JRE Path" it was
+  std::string trustReason;  // why the trust rule left it out (LeftOut only)
+};
+
+// A registered runtime that the version window left out.
+struct PassedOverRuntime {
+  std::string version;  // the name it is registered under
+  std::string home;     // its JavaHome as registered; empty when unreadable
+};
+
 struct ChosenRuntime {
   std::string jvmLibraryPath;
   // The version under which the registered runtime search found it; empty
   // when another source gave it.
   std::string registeredVersion;
+  // What the search passed over on the way, for the message shown when it
+  // finds nothing.
+  UnusedJrePath unusedJrePath;
+  std::vector<PassedOverRuntime> passedOver;
 };
 
 // The home of the runtime whose VM library is `jvmLibraryPath`: the library

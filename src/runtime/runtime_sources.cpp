@@ -28,6 +28,10 @@ bool searchRuntimeSources(const Settings& settings, const RuntimeWanted& wanted,
   std::string home = settings.jrePath;
   platform::expandEnvironment(home);
   bool found = false;
+  UnusedJrePath& unused = chosen.unusedJrePath;
+  unused = UnusedJrePath{};
+  unused.configured = settings.jrePath;
+  unused.file = settings.jrePathFile.empty() ? settings.configPath : settings.jrePathFile;
   if (home.empty()) {
     trace(tracing, [] { return "source JRE Path: not configured"; });
   } else {
@@ -45,9 +49,19 @@ bool searchRuntimeSources(const Settings& settings, const RuntimeWanted& wanted,
     if (verdict.trust == platform::Trust::Refused) {
       trace(tracing,
             [&] { return "source JRE Path: home " + home + " left out, " + verdict.reason; });
+      unused.reason = UnusedJrePath::Reason::LeftOut;
+      unused.trustReason = verdict.reason;
     } else {
       found = tryHome("JRE Path", home);
+      if (!found) {
+        // Asked without its separator, the folder's own entry answers on
+        // both homes.
+        const bool folderThere = platform::fileExists(home.substr(0, home.size() - 1));
+        unused.reason =
+            folderThere ? UnusedJrePath::Reason::NoVmLibrary : UnusedJrePath::Reason::NoFolder;
+      }
     }
+    unused.expanded = home;
   }
   if (!found) {
     if (findPrivateRuntime(settings.executablePath, home)) {
@@ -57,7 +71,8 @@ bool searchRuntimeSources(const Settings& settings, const RuntimeWanted& wanted,
     }
   }
   if (!found) {
-    if (findRegistryRuntime(wanted, home, &chosen.registeredVersion)) {
+    chosen.passedOver.clear();
+    if (findRegistryRuntime(wanted, home, &chosen.registeredVersion, &chosen.passedOver)) {
       found = tryHome("registered runtimes", home);
     } else {
       trace(tracing, [] { return "source registered runtimes: none usable"; });

@@ -98,10 +98,12 @@ void LauncherContext::applyWorkingDirectoryOverride() {
 // No source yielded a VM library: the user may pick a runtime folder, which
 // is remembered for the next start (per user, except for a service).
 bool LauncherContext::askForRuntime() {
-  if (refuseMissingRuntimeInService(settings)) {
+  std::string findings = composeMissingRuntimeFindings(wanted, runtime);
+  if (refuseMissingRuntimeInService(settings, findings)) {
     return true;  // the service reports the missing runtime to its manager
   }
-  MissingRuntimeDialog dialog(composeMissingRuntimeMessage(wanted), wanted.jvmType);
+  MissingRuntimeDialog dialog(composeMissingRuntimeMessage(wanted), wanted.jvmType,
+                              std::move(findings));
   if (dialog.showModal() != 1) {
     return false;
   }

@@ -59,6 +59,79 @@ std::string composeMissingRuntimeMessage(const RuntimeWanted& wanted) {
                     requirementText(wanted.minimumVersion, wanted.maximumVersion).c_str());
 }
 
+namespace {
+
+// The "JVM Type" as the configuration spells it.
+const char* jvmTypeName(JvmType type) {
+  switch (type) {
+    case JvmType::Server:
+      return "server";
+    case JvmType::FavorServer:
+      return "favor_server";
+    case JvmType::Default:
+      break;
+  }
+  return "default";
+}
+
+std::string unusedJrePathLine(const UnusedJrePath& unused, JvmType jvmType) {
+  const char* configured = unused.configured.c_str();
+  const char* expanded = unused.expanded.c_str();
+  const char* file = unused.file.c_str();
+  switch (unused.reason) {
+    case UnusedJrePath::Reason::NoFolder:
+      return formatText(loadMessage(MessageId::JrePathNoFolder), configured, expanded, file);
+    case UnusedJrePath::Reason::NoVmLibrary:
+      return formatText(loadMessage(MessageId::JrePathNoVmLibrary), configured, expanded, file,
+                        jvmTypeName(jvmType));
+    case UnusedJrePath::Reason::LeftOut:
+      return formatText(loadMessage(MessageId::JrePathLeftOut), configured, expanded, file,
+                        unused.trustReason.c_str());
+    case UnusedJrePath::Reason::None:
+      break;
+  }
+  return {};
+}
+
+// A machine may hold dozens of runtimes; the line names the first few and
+// counts the rest, so that the message stays readable.
+constexpr std::size_t kNamedRuntimes = 3;
+
+std::string passedOverList(const std::vector<PassedOverRuntime>& passedOver) {
+  std::string list;
+  for (std::size_t i = 0; i < passedOver.size() && i < kNamedRuntimes; ++i) {
+    const PassedOverRuntime& runtime = passedOver[i];
+    list += (i == 0 ? "" : ", ") + runtime.version;
+    if (!runtime.home.empty()) {
+      list += " (" + runtime.home + ")";
+    }
+  }
+  if (passedOver.size() > kNamedRuntimes) {
+    list += ", ... (+" + std::to_string(passedOver.size() - kNamedRuntimes) + ")";
+  }
+  return list;
+}
+
+}  // namespace
+
+std::string composeMissingRuntimeFindings(const RuntimeWanted& wanted,
+                                          const ChosenRuntime& chosen) {
+  std::string lines = unusedJrePathLine(chosen.unusedJrePath, wanted.jvmType);
+  if (!chosen.passedOver.empty()) {
+    const std::string list = passedOverList(chosen.passedOver);
+    // Without a maximum no registered runtime counts at all, which the
+    // window's numbers would not make plain.
+    const bool noMaximum = JavaVersion::sameNumbers(wanted.maximumVersion, JavaVersion{});
+    const std::string line =
+        noMaximum ? formatText(loadMessage(MessageId::NotConsideredNoMaximum), list.c_str())
+                  : formatText(loadMessage(MessageId::NotConsideredOutsideWindow), list.c_str(),
+                               wanted.minimumVersion.writtenText().c_str(),
+                               wanted.maximumVersion.writtenText().c_str());
+    lines += (lines.empty() ? "" : "\n") + line;
+  }
+  return lines;
+}
+
 bool MissingRuntimeDialog::pickFolder(const std::string& folder) {
   chosenFolder_ = folder;
   // A trailing byte that only looks like a separator inside a double-byte

@@ -21,10 +21,16 @@ std::string requirementText(const JavaVersion& minimum, const JavaVersion& maxim
 // with the version requirement made from the configured window.
 std::string composeMissingRuntimeMessage(const RuntimeWanted& wanted);
 
+// What the search passed over, for the lines after the message: the
+// configured "JRE Path" it could not use and why, and the installed
+// runtimes the version window left out. One line each, joined by "\n";
+// empty when the search passed nothing over.
+std::string composeMissingRuntimeFindings(const RuntimeWanted& wanted, const ChosenRuntime& chosen);
+
 class MissingRuntimeDialog {
 public:
-  MissingRuntimeDialog(std::string messageText, JvmType jvmType)
-      : messageText_(std::move(messageText)), jvmType_(jvmType) {}
+  MissingRuntimeDialog(std::string messageText, JvmType jvmType, std::string findings = {})
+      : messageText_(std::move(messageText)), jvmType_(jvmType), findings_(std::move(findings)) {}
 
   // Shows the dialog, owned by the thread's active window if there is one.
   // 1 for OK, after which `chosenFolder` and `chosenJvmLibrary` are set; 2
@@ -38,6 +44,8 @@ public:
   bool pickFolder(const std::string& folder);
 
   const std::string& messageText() const { return messageText_; }
+  // The lines shown after the message and the download address.
+  const std::string& findings() const { return findings_; }
   JvmType jvmType() const { return jvmType_; }
   const std::string& chosenFolder() const { return chosenFolder_; }
   const std::string& chosenJvmLibrary() const { return chosenJvmLibrary_; }
@@ -45,6 +53,7 @@ public:
 private:
   std::string messageText_;
   JvmType jvmType_;
+  std::string findings_;
   std::string chosenFolder_;
   std::string chosenJvmLibrary_;
 };

@@ -76,7 +76,16 @@ case "$mode" in
       expect "no maximum (${maximum:-absent}): no registered runtime is taken" "" 'Minimum Version=1.1' \
         ${maximum:+"$maximum"} -- '^no Maximum Version: registered runtimes are not considered$' \
         '^source registered runtimes: none usable$'
+      # The user learns which installed runtimes were passed over, and why.
+      passed_over="Installed but not considered: 1.8.0_392 ($tree/jdk8), 21.0.2 ($tree/jdk-21), 22.0.1 ($tree/jdk-22-arm), ... (+1): no \"Maximum Version\" is configured, so only \"JRE Path\" and a runtime beside the executable count."
+      grep -qxF -- "$passed_over" "$work/trace" ||
+        fail "no maximum (${maximum:-absent}): the runtimes passed over are not named" "$(tail -2 "$work/trace")"
     done
+    expect "a window that leaves every runtime out names them" "" 'Minimum Version=9' \
+      'Maximum Version=10'
+    passed_over="Installed but not considered: 1.8.0_392 ($tree/jdk8), 21.0.2 ($tree/jdk-21), 22.0.1 ($tree/jdk-22-arm), ... (+1): outside the version window 9 to 10."
+    grep -qxF -- "$passed_over" "$work/trace" ||
+      fail "the runtimes outside the window are not named" "$(tail -2 "$work/trace")"
     ;;
   installed)
     jdk_home() {  # the canonical home of the installed JDK of one feature version

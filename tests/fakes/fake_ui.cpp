@@ -21,6 +21,7 @@ int MissingRuntimeDialog::showModal() {
   fake::Ui& ui = fake::ui();
   ++ui.dialogsShown;
   ui.shownMessage = messageText();
+  ui.shownFindings = findings();
   ui.shownJvmType = jvmType();
   bool okEnabled = false;
   for (const std::string& folder : ui.picks) {

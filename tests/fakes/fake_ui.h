@@ -23,6 +23,7 @@ struct Ui {
   // What the dialog was shown with.
   int dialogsShown = 0;
   std::string shownMessage;
+  std::string shownFindings;
   JvmType shownJvmType = JvmType::Default;
 };
 

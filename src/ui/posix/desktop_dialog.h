@@ -33,10 +33,11 @@ Answer ask(const std::string& text, const std::string& yes, const std::string& n
 bool canChooseFolder();
 
 // Shows the error `text` followed by `address`, a link where the tool shows
-// links, with the buttons `choose` (the default) and `cancel`. Yes for
-// `choose`; No for `cancel` or a closed window; NotAsked when no tool could
-// ask.
-Answer offerWithLink(const std::string& text, const std::string& address, const std::string& choose,
+// links, and `after` (when not empty), with the buttons `choose` (the
+// default) and `cancel`. Yes for `choose`; No for `cancel` or a closed
+// window; NotAsked when no tool could ask.
+Answer offerWithLink(const std::string& text, const std::string& address,
+                     const std::string& after, const std::string& choose,
                      const std::string& cancel);
 
 // Lets the user choose a folder in the tool's folder chooser titled `title`.

@@ -42,13 +42,17 @@ std::string absoluteFolder(const std::string& typed) {
 // not fit is named above the message, and the user chooses again or
 // cancels. xmessage has no chooser and only shows the text.
 int chooseOnDesktop(MissingRuntimeDialog& dialog, const std::string& address) {
+  // What the search passed over follows the address, as on the terminal.
+  const std::string& findings = dialog.findings();
   if (!desktop::canChooseFolder()) {
-    (void)desktop::showError(dialog.messageText() + "\n" + address);
+    (void)desktop::showError(dialog.messageText() + "\n" + address +
+                             (findings.empty() ? "" : "\n" + findings));
     return 2;
   }
   std::string text = dialog.messageText();
   for (;;) {
-    if (desktop::offerWithLink(text, address, loadMessage(MessageId::ChooseRuntimeFolderButton),
+    if (desktop::offerWithLink(text, address, findings,
+                               loadMessage(MessageId::ChooseRuntimeFolderButton),
                                loadMessage(MessageId::CancelButton)) != desktop::Answer::Yes) {
       return 2;
     }
@@ -70,9 +74,13 @@ int chooseOnDesktop(MissingRuntimeDialog& dialog, const std::string& address) {
 int MissingRuntimeDialog::showModal() {
   // The message comes first in every case, so that a start from a script or
   // a desktop file never fails without a word.
+  // What the search passed over comes after the address, which belongs to
+  // the message's last words.
   const std::string address = LAUNCHER_DOWNLOAD_ADDRESS;
+  const std::string findingLines = findings().empty() ? "" : findings() + "\n";
   terminal::write(messageText() + "\n" +
-                  (terminal::showsEscapes() ? terminal::hyperlink(address) : address) + "\n");
+                  (terminal::showsEscapes() ? terminal::hyperlink(address) : address) + "\n" +
+                  findingLines);
   if (!terminal::canAsk()) {
     // Started from a desktop, the user sees the text only in a window; a
     // start by systemd shows none, as for every other launcher text.

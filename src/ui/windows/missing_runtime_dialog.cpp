@@ -157,7 +157,13 @@ void MissingRuntimeWindow::onBrowse() {
 
 int MissingRuntimeDialog::showModal() {
   INT_PTR result = -1;
-  if (ui::desktopIsVisible()) {
+  const std::string findingLines = findings().empty() ? "" : findings() + "\n";
+  const bool desktopVisible = ui::desktopIsVisible();
+  if (desktopVisible) {
+    // The dialog's text field holds the message and no more, so what the
+    // search passed over goes to standard error, where a console start
+    // shows it beside the dialog.
+    platform::writeText(platform::StandardStream::Error, findingLines);
     // COM serves the folder browser's new style and the shell's "open" of
     // the download link.
     const ui::ComScope com;
@@ -172,9 +178,10 @@ int MissingRuntimeDialog::showModal() {
   // standard error may lead nowhere, tries a plain box where the dialog
   // could not be made.
   const std::string text = messageText() + "\n" LAUNCHER_DOWNLOAD_ADDRESS "\n";
-  platform::writeText(platform::StandardStream::Error, text);
+  // Where the dialog was tried, the finding lines went out before it.
+  platform::writeText(platform::StandardStream::Error, desktopVisible ? text : text + findingLines);
   if (platform::isWindowedProgram()) {
-    (void)ui::showMessage(text, ui::MessageKind::Error);
+    (void)ui::showMessage(text + findingLines, ui::MessageKind::Error);
   }
   return 2;
 }

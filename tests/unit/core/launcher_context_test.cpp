@@ -178,6 +178,26 @@ TEST_F(LauncherContextTest, TheDialogTellsWhichRuntimeTheConfigurationAsksFor) {
             "with a server JVM (version between 1.5.0.10 and 1.6) from:");
 }
 
+// The dialog keeps the message as it was and adds what the search passed
+// over after it.
+TEST_F(LauncherContextTest, TheDialogNamesTheUnusedFolderAndTheRuntimesLeftOut) {
+  fake::setIni("C:\\App\\tool.ini", kRuntimeSection, "Main Class", "Main");
+  fake::setIni("C:\\App\\tool.ini", kRuntimeSection, "JRE Path", "%JAVA_HOME%");
+  fake::setIni("C:\\App\\tool.ini", kRuntimeSection, "Minimum Version", "11");
+  fake::setIni("C:\\App\\tool.ini", kRuntimeSection, "Maximum Version", "11");
+  fake::registerVersion("Software\\JavaSoft\\JDK\\", "17.0.2", "C:\\jdk17\\");
+  fake::state().existingFiles.insert("C:\\jdk17\\bin\\server\\jvm.dll");
+  LauncherContext context;
+  EXPECT_FALSE(initialize(context));
+  EXPECT_EQ(fake::ui().shownMessage,
+            "The Java Runtime Environment (JRE) was not found. Please  download and install a JRE "
+            "(version 11 is required) from:");
+  EXPECT_EQ(fake::ui().shownFindings,
+            "\"JRE Path\" %JAVA_HOME% (read as %JAVA_HOME%\\) in C:\\App\\tool.ini was not used: "
+            "there is no such folder.\nInstalled but not considered: 17.0.2 (C:\\jdk17\\): outside "
+            "the version window 11 to 11.");
+}
+
 TEST_F(LauncherContextTest, RuntimeSourcesAreTriedInOrderUntilOneHoldsAFittingLibrary) {
   struct Case {
     const char* name;

@@ -216,6 +216,22 @@ TEST_F(ServiceTest, AStopThreadCallsNothingWhenTheRunEndedWithoutAVm) {
   EXPECT_EQ(stopThreadMain(&state), 1);
 }
 
+// The service's error says why its configured folder did not serve, since
+// nobody sees a dialog there.
+TEST_F(ServiceTest, WithoutARuntimeTheServiceNamesTheUnusedFolder) {
+  fake::setIni("C:\\App\\tool.ini", kRuntimeSection, "Main Class", "Main");
+  fake::setIni("C:\\App\\tool.ini", kRuntimeSection, "JRE Path", "D:\\jre");
+  fake::setIni("C:\\App\\tool.ini", kApplicationSection, "Application Type", "service");
+  LauncherContext noRuntime;
+  testing::internal::CaptureStdout();
+  EXPECT_TRUE(noRuntime.initialize());
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "Error: No fitting Java runtime was found, and a service cannot ask for one. Set "
+            "\"JRE Path\" in C:\\App\\tool.ini and start the service again. \nError: \"JRE Path\" "
+            "D:\\jre (read as D:\\jre\\) in C:\\App\\tool.ini was not used: there is no such "
+            "folder. \n");
+}
+
 TEST_F(ServiceTest, WithoutARuntimeTheServiceStopsAtOnceWithFileNotFound) {
   fake::setIni("C:\\App\\tool.ini", kRuntimeSection, "Main Class", "Main");
   fake::setIni("C:\\App\\tool.ini", kApplicationSection, "Application Type", "service");

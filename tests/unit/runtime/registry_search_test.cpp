@@ -292,6 +292,30 @@ TEST(RegistrySearch, ReadJavaHomeRules) {
   }
 }
 
+// The missing-runtime message lists what the window left out: each home
+// once, under its most exact name, whether or not its JavaHome reads.
+TEST(RegistrySearch, RecordsTheRuntimesTheWindowLeavesOut) {
+  fake::reset();
+  install({
+      {kModernKits, "17", "C:\\jdk17\\", {"server"}, ""},
+      {kModernKits, "21", "", {}, ""},
+      {kSunRuntimes, "1.6.0_10", "C:\\jre16\\", {"client"}, ""},
+      {kModernRuntimes, "17.0.2", "C:\\jdk17\\", {"server"}, ""},
+  });
+  RuntimeWanted wanted;
+  wanted.minimumVersion.parse("1.6", 0);
+  wanted.maximumVersion.parse("1.6", 65535);
+  std::string home;
+  std::vector<PassedOverRuntime> passedOver;
+  EXPECT_TRUE(findRegistryRuntime(wanted, home, nullptr, &passedOver));
+  EXPECT_EQ(home, "C:\\jre16\\");
+  ASSERT_EQ(passedOver.size(), 2U);
+  EXPECT_EQ(passedOver[0].version, "17.0.2");
+  EXPECT_EQ(passedOver[0].home, "C:\\jdk17\\");
+  EXPECT_EQ(passedOver[1].version, "21");
+  EXPECT_EQ(passedOver[1].home, "");
+}
+
 TEST(RegistrySearch, KeysThatAddNothing) {
   fake::reset();
   fake::addRegistryKey(kSunKits);  // a root without subkeys

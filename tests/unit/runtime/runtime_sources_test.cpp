@@ -112,6 +112,72 @@ TEST(SearchRuntimeSources, AFolderThatAPerUserFileNamesMustBeTrusted) {
   }
 }
 
+// The missing-runtime message names why the configured folder was passed
+// over, so the search must say which of its tests failed.
+TEST(SearchRuntimeSources, RecordsWhyTheConfiguredFolderWasNotUsed) {
+  using Reason = UnusedJrePath::Reason;
+  struct Case {
+    const char* name;
+    const char* jrePath;
+    bool perUser;
+    std::set<std::string> files;
+    Reason reason;
+    std::string expanded;
+  };
+  const Case cases[] = {
+      {"unset variable stays literal",
+       "%JAVA_HOME%\\jre",
+       false,
+       {},
+       Reason::NoFolder,
+       "%JAVA_HOME%\\jre\\"},
+      {"folder with only a client VM",
+       "%RUNTIME%",
+       false,
+       {"D:\\jre", "D:\\jre\\bin\\client\\jvm.dll"},
+       Reason::NoVmLibrary,
+       "D:\\jre\\"},
+      {"per-user folder of another user",
+       "D:\\jre",
+       true,
+       {"D:\\jre", "D:\\jre\\bin\\server\\jvm.dll"},
+       Reason::LeftOut,
+       "D:\\jre\\"},
+      {"usable folder",
+       "D:\\jre",
+       false,
+       {"D:\\jre", "D:\\jre\\bin\\server\\jvm.dll"},
+       Reason::None,
+       "D:\\jre\\"},
+      {"nothing configured", "", false, {}, Reason::None, ""},
+  };
+  for (const Case& c : cases) {
+    fake::reset();
+    fake::state().environment["RUNTIME"] = "D:\\jre";
+    fake::state().untrusted["D:\\jre\\"] = "D:\\jre belongs to another user";
+    fake::state().existingFiles = c.files;
+    Settings settings;
+    settings.configPath = "C:\\App\\tool.ini";
+    settings.jrePath = c.jrePath;
+    settings.jrePathFile = c.perUser ? "C:\\Users\\u\\P\\C\\tool.ini" : "";
+    RuntimeWanted wanted;
+    wanted.jvmType = JvmType::Server;
+    ChosenRuntime chosen;
+    (void)searchRuntimeSources(settings, wanted, chosen);
+    const UnusedJrePath& unused = chosen.unusedJrePath;
+    EXPECT_EQ(unused.reason, c.reason) << c.name;
+    if (c.reason == Reason::None) {
+      continue;
+    }
+    EXPECT_EQ(unused.configured, c.jrePath) << c.name;
+    EXPECT_EQ(unused.expanded, c.expanded) << c.name;
+    EXPECT_EQ(unused.file, c.perUser ? settings.jrePathFile : settings.configPath) << c.name;
+    EXPECT_EQ(unused.trustReason,
+              c.reason == Reason::LeftOut ? "D:\\jre belongs to another user" : "")
+        << c.name;
+  }
+}
+
 TEST(RemoveTrailingComponents, CutsAtTheLastSeparators) {
   EXPECT_EQ(removeTrailingComponents("C:\\App\\jre\\bin\\client\\jvm.dll", 3), "C:\\App\\jre");
   EXPECT_EQ(removeTrailingComponents("C:\\App\\jre\\bin\\client\\jvm.dll", 2), "C:\\App\\jre\\bin");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "fakes/fake_platform.h"
 #include "runtime/java_version.h"
@@ -114,6 +115,74 @@ TEST_F(MissingRuntimeDialogTest, MessageAsksForAServerVmOnlyForAPlainServerReque
   EXPECT_EQ(composeMissingRuntimeMessage(wanted),
             "Die Java Runtime Environment (JRE) wurde nicht gefunden. Bitte downloaden und "
             "installieren Sie eine JRE (minimum Version 1.5) von:");
+}
+
+TEST_F(MissingRuntimeDialogTest, FindingsNameTheUnusedFolderAndTheRuntimesLeftOut) {
+  RuntimeWanted wanted;
+  wanted.minimumVersion = bound("11", 0);
+  wanted.maximumVersion = bound("11", 65535);
+  ChosenRuntime chosen;
+  chosen.unusedJrePath = {UnusedJrePath::Reason::NoFolder, "%JAVA_HOME%\\jre", "%JAVA_HOME%\\jre\\",
+                          "C:\\App\\tool.ini", ""};
+  chosen.passedOver = {{"17.0.2", "C:\\jdk17"}, {"21", ""}};
+  const struct {
+    fake::Language language;
+    const char* expected;
+  } languages[] = {
+      {fake::Language::English,
+       "\"JRE Path\" %JAVA_HOME%\\jre (read as %JAVA_HOME%\\jre\\) in C:\\App\\tool.ini was not "
+       "used: there is no such folder.\nInstalled but not considered: 17.0.2 (C:\\jdk17), 21: "
+       "outside the version window 11 to 11."},
+      {fake::Language::German,
+       "\"JRE Path\" %JAVA_HOME%\\jre (gelesen als %JAVA_HOME%\\jre\\) in C:\\App\\tool.ini "
+       "wurde nicht verwendet: Es gibt keinen solchen Ordner.\nInstalliert, aber nicht "
+       "berücksichtigt: 17.0.2 (C:\\jdk17), 21: außerhalb des Versionsfensters 11 bis 11."},
+      {fake::Language::Spanish,
+       "\"JRE Path\" %JAVA_HOME%\\jre (leído como %JAVA_HOME%\\jre\\) en C:\\App\\tool.ini no "
+       "se usó: no existe esa carpeta.\nInstalados pero no considerados: 17.0.2 (C:\\jdk17), 21: "
+       "fuera del intervalo de versiones 11 a 11."},
+  };
+  for (const auto& row : languages) {
+    fake::state().language = row.language;
+    EXPECT_EQ(composeMissingRuntimeFindings(wanted, chosen), row.expected);
+  }
+}
+
+TEST_F(MissingRuntimeDialogTest, FindingsForEachReasonAndALongList) {
+  const UnusedJrePath noVm{UnusedJrePath::Reason::NoVmLibrary, "D:\\jre", "D:\\jre\\",
+                           "C:\\App\\tool.ini", ""};
+  const UnusedJrePath leftOut{UnusedJrePath::Reason::LeftOut, "D:\\jre", "D:\\jre\\",
+                              "C:\\Users\\u\\tool.ini", "D:\\jre belongs to another user"};
+  const std::vector<PassedOverRuntime> five = {
+      {"8", "/a"}, {"11", "/b"}, {"17", "/c"}, {"21", "/d"}, {"25", "/e"}};
+  struct Case {
+    UnusedJrePath unused;
+    std::vector<PassedOverRuntime> passedOver;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {noVm,
+       {},
+       "\"JRE Path\" D:\\jre (read as D:\\jre\\) in C:\\App\\tool.ini was not used: the folder "
+       "holds no VM library of the JVM type server."},
+      {leftOut,
+       {},
+       "\"JRE Path\" D:\\jre (read as D:\\jre\\) in C:\\Users\\u\\tool.ini was not used: it was "
+       "left out, D:\\jre belongs to another user."},
+      {{},
+       five,
+       "Installed but not considered: 8 (/a), 11 (/b), 17 (/c), ... (+2): no \"Maximum Version\" "
+       "is configured, so only \"JRE Path\" and a runtime beside the executable count."},
+      {{}, {}, ""},
+  };
+  for (const Case& c : cases) {
+    RuntimeWanted wanted;  // no maximum, as a configuration without one reads
+    wanted.jvmType = JvmType::Server;
+    ChosenRuntime chosen;
+    chosen.unusedJrePath = c.unused;
+    chosen.passedOver = c.passedOver;
+    EXPECT_EQ(composeMissingRuntimeFindings(wanted, chosen), c.expected);
+  }
 }
 
 TEST_F(MissingRuntimeDialogTest, APickIsAcceptedOnlyWithALibraryOfTheWantedType) {
