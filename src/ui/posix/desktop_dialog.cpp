@@ -334,9 +334,8 @@ bool canChooseFolder() {
   return findDialogTool(found) && found.tool != Tool::Xmessage;
 }
 
-Answer offerWithLink(const std::string& text, const std::string& address,
-                     const std::string& after, const std::string& choose,
-                     const std::string& cancel) {
+Answer offerWithLink(const std::string& text, const std::string& address, const std::string& after,
+                     const std::string& choose, const std::string& cancel) {
   Found found{};
   if (!findDialogTool(found)) {
     return Answer::NotAsked;
@@ -350,14 +349,14 @@ Answer offerWithLink(const std::string& text, const std::string& address,
       // address a link that opens in the browser.
       code = run(found.path, {"--question", "--title=" + name,
                               "--text=" + markupEscaped(shown) + "\n<a href=\"" +
-                                  markupEscaped(address) + "\">" + markupEscaped(address) +
-                                  "</a>" + (after.empty() ? "" : "\n" + markupEscaped(after)),
+                                  markupEscaped(address) + "\">" + markupEscaped(address) + "</a>" +
+                                  (after.empty() ? "" : "\n" + markupEscaped(after)),
                               "--ok-label=" + choose, "--cancel-label=" + cancel});
       break;
     case Tool::Kdialog:
-      code = run(found.path, {"--title", name, "--yes-label", choose, "--no-label", cancel,
-                              "--warningyesno",
-                              shown + "\n" + address + (after.empty() ? "" : "\n" + after)});
+      code = run(found.path,
+                 {"--title", name, "--yes-label", choose, "--no-label", cancel, "--warningyesno",
+                  shown + "\n" + address + (after.empty() ? "" : "\n" + after)});
       break;
     case Tool::Xmessage:
       return show(shown + "\n" + address + (after.empty() ? "" : "\n" + after), true)

@@ -36,9 +36,8 @@ bool canChooseFolder();
 // links, and `after` (when not empty), with the buttons `choose` (the
 // default) and `cancel`. Yes for `choose`; No for `cancel` or a closed
 // window; NotAsked when no tool could ask.
-Answer offerWithLink(const std::string& text, const std::string& address,
-                     const std::string& after, const std::string& choose,
-                     const std::string& cancel);
+Answer offerWithLink(const std::string& text, const std::string& address, const std::string& after,
+                     const std::string& choose, const std::string& cancel);
 
 // Lets the user choose a folder in the tool's folder chooser titled `title`.
 // False when the user cancelled or no tool could ask.
