@@ -12,6 +12,7 @@
 
 #include "core/message_box.h"
 #include "ui/posix/terminal.h"
+#include "ui/splash_screen.h"
 
 extern char** environ;
 
@@ -96,6 +97,8 @@ int run(const std::string& tool, const std::vector<std::string>& arguments) {
   if (!settings.ready()) {
     return -1;
   }
+  // The splash stays above every other window, the tool's too.
+  closeSplashScreen();
   for (const int descriptor : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
     if (posix_spawn_file_actions_addopen(settings.actions(), descriptor, "/dev/null",
                                          descriptor == STDIN_FILENO ? O_RDONLY : O_WRONLY,

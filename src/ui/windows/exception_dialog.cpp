@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "platform/windows/wide_text.h"
+#include "ui/splash_screen.h"
 #include "ui/windows/desktop.h"
 
 namespace launcher {
@@ -131,6 +132,8 @@ UncaughtExceptionChoice askAboutUncaughtException(const std::string& stackTrace,
   if (serviceMode || !ui::desktopIsVisible()) {
     return UncaughtExceptionChoice::Ignore;
   }
+  // The splash stays above every other window, and would hide the dialog.
+  closeSplashScreen();
   ExceptionDialog dialog;
   dialog.trace = shownTrace(stackTrace);
   const INT_PTR answer = DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(231), nullptr,
