@@ -91,6 +91,7 @@ INT_PTR CALLBACK dialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
       SetWindowLongPtrW(window, DWLP_USER, lParam);
       rememberLayout(window, *dialog);
       SetDlgItemTextW(window, kStackTrace, dialog->trace.c_str());
+      ui::showExecutableIcon(window);
       SendDlgItemMessageW(window, kErrorIcon, STM_SETICON,
                           reinterpret_cast<WPARAM>(LoadIconA(nullptr, IDI_ERROR)), 0);
       return TRUE;
