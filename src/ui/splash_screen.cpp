@@ -1,5 +1,6 @@
 #include "ui/splash_screen.h"
 
+#include <atomic>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@ namespace launcher {
 namespace {
 
 using SplashInitFunction = void (*)();
+using SplashCloseFunction = void (*)();
 using SplashLoadFileFunction = int (*)(const char*);
 using SplashLoadMemoryFunction = int (*)(void*, int);
 using SplashSetFileJarNameFunction = void (*)(const char*, const char*);
@@ -31,6 +33,7 @@ using SplashGetScaledImgNameMaxPstfixLenFunction = int (*)(const char*);
 // missing; the others every runtime with the library has.
 struct SplashLibrary {
   SplashInitFunction init = nullptr;
+  SplashCloseFunction close = nullptr;
   SplashLoadFileFunction loadFile = nullptr;
   SplashLoadMemoryFunction loadMemory = nullptr;
   SplashSetFileJarNameFunction setFileJarName = nullptr;
@@ -68,6 +71,7 @@ bool loadSplashLibrary(const Settings& settings, const ChosenRuntime& runtime,
     return false;
   }
   find(library, "SplashInit", splash.init);
+  find(library, "SplashClose", splash.close);
   find(library, "SplashLoadFile", splash.loadFile);
   find(library, "SplashLoadMemory", splash.loadMemory);
   find(library, "SplashSetFileJarName", splash.setFileJarName);
@@ -162,6 +166,11 @@ bool manifestImage(const ProgramStart& program, std::string& image) {
          manifestMainAttribute(manifest, "SplashScreen-Image", image) && !image.empty();
 }
 
+// The close entry point of the library showing the splash; null while none
+// is shown. The failure check asks on the Java thread while a message may
+// come from another, so whoever takes it first closes the splash, once.
+std::atomic<SplashCloseFunction> shownSplashClose{nullptr};
+
 }  // namespace
 
 void showSplashScreen(const Settings& settings, const ChosenRuntime& runtime,
@@ -192,11 +201,23 @@ void showSplashScreen(const Settings& settings, const ChosenRuntime& runtime,
     return;
   }
   const bool shown = jar.empty() ? showImageFile(splash, image) : showJarImage(splash, jar, image);
+  if (shown) {
+    shownSplashClose.store(splash.close);
+  }
   // The program's SplashScreen reports the image by these names.
   splash.setFileJarName(image.c_str(), jar.empty() ? nullptr : jar.c_str());
   trace(settings.traceDecisions, [&] {
     return "splash screen: " + where + (shown ? " shown" : " cannot be shown, skipped");
   });
+}
+
+void closeSplashScreen() {
+  // The library closes a splash the program has closed already as a
+  // no-op, so the program's own SplashScreen.close() needs no telling.
+  const SplashCloseFunction close = shownSplashClose.exchange(nullptr);
+  if (close != nullptr) {
+    close();
+  }
 }
 
 }  // namespace launcher

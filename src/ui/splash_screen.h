@@ -18,4 +18,10 @@ namespace launcher {
 void showSplashScreen(const Settings& settings, const ChosenRuntime& runtime,
                       const ProgramStart& program);
 
+// Closes the splash screen this process shows, before a window of the
+// launcher's own appears: the splash stays on top of every other window, and
+// a question under it could not be answered. Does nothing when no splash is
+// shown, or when the program has closed it already.
+void closeSplashScreen();
+
 }  // namespace launcher

@@ -124,4 +124,20 @@ compare -splash:red.png -jar splash.jar --
 same_as_java "splash file:$app/red.png 200x100" && [ "$out" = "$shown_red" ]
 verdict "-splash: wins over the manifest"
 
+# The failure check's question on the terminal, when main throws before
+# any window closed the splash: the splash, which stays above every window,
+# is closed while the question waits for its answer. The answer is typed
+# once the program has looked, and waits on the terminal for the question.
+configure 'Main Class=probe.SplashThrows' 'Virtual Machine Parameters=-splash:red.png' \
+  '[Application]' 'Failure Check=Yes' '[Class Path]' 'Class Path=probe.jar'
+(cd "$app" && timeout 300 python3 "$(dirname "$0")/pty_session.py" "$work/transcript" \
+  "splash after main threw: " "\\n" -- ./tool >/dev/null)
+status=$?
+out="$(tr -d '\r' <"$work/transcript")"
+err="$out"
+# The watcher's line may follow the question on its line.
+[ $status -eq 0 ] && grep -qF "splash after main threw: closed" <<<"$out" &&
+  grep -qF "or just press Enter to ignore the exception and continue: " <<<"$out"
+verdict "main throws with the splash up: the splash closes before the failure check asks"
+
 finish

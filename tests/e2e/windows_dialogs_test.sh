@@ -3,13 +3,16 @@
 # own: the missing-runtime dialog (message, OK only for a fitting folder
 # picked in the real folder browser, the write-back of "JRE Path", Cancel,
 # Escape and the close box) and the failure check's dialog (Ignore, Stop).
-# Pictures of each dialog in each language are left in SHOTS as PNG files.
-#   windows_dialogs_test.sh LAUNCHER DRIVER DOUBLE SHOTS PREFIX RUNNER...
+# Pictures of each dialog in each language, and of the failure check's
+# dialog in a branded copy, are left in SHOTS as PNG files.
+#   windows_dialogs_test.sh LAUNCHER DRIVER DOUBLE BRAND ICON SHOTS PREFIX RUNNER...
 # DRIVER is tests/ui/windows/dialog_driver.cpp built; DOUBLE the VM double;
-# PREFIX the test run's wine prefix; RUNNER runs a Windows program here.
+# BRAND the branding tool (a Windows program) and ICON the icon it gives the
+# branded copy; PREFIX the test run's wine prefix; RUNNER runs a Windows
+# program here.
 set -u
-launcher="$1" driver="$2" double="$3" shots="$4" prefix="$5"
-shift 5
+launcher="$1" driver="$2" double="$3" brand="$4" icon="$5" shots="$6" prefix="$7"
+shift 7
 runner=("$@")
 . "$(dirname "$0")/lib.sh"
 to_png="$(dirname "$0")/../ui/bmp_to_png.py"
@@ -165,6 +168,30 @@ check "German exception dialog" '[ "$status" -eq 0 ] && [ $driver_status -eq 0 ]
 session LC_ALL=es_ES.UTF-8 wait "Java Exception" $(picture java_exception_es) press 1 gone
 check "Spanish exception dialog" '[ "$status" -eq 0 ] && [ $driver_status -eq 0 ]'
 
+# A branded copy's dialog shows the copy's own icon in its caption.
+cp "$icon" "$app/app.ico"
+# The tool rebuilds only a file whose resources come last, as in a release
+# build; this build's debugging sections follow them.
+x86_64-w64-mingw32-strip "$app/tool.exe" 2>/dev/null
+(cd "$app" && "${runner[@]}" "$brand" tool.exe --set-icon app.ico >/dev/null 2>&1)
+branded=$?
+check "the copy is branded" '[ $branded -eq 0 ] && ! cmp -s "$launcher" "$app/tool.exe"'
+session wait "Java Exception" $(picture java_exception_branded) press 1 gone
+# The caption's icon, at its left end, is the only part of the two pictures
+# that branding changes; a dialog without an icon of its own shows the
+# system's default in both.
+caption_icon() {
+  python3 - "$work/$1.bmp" <<'PYTHON'
+import struct, sys
+data = open(sys.argv[1], "rb").read()
+offset, = struct.unpack_from("<I", data, 10)
+width, = struct.unpack_from("<i", data, 18)
+print(b"".join(data[offset + row * width * 4:offset + (row * width + 24) * 4] for row in range(24)).hex())
+PYTHON
+}
+check "a branded copy: the failure check's dialog has the copy's icon in its caption" '[ "$status" -eq 0 ] &&
+  [ "$(caption_icon java_exception_en)" != "$(caption_icon java_exception_branded)" ]'
+
 # Nobody to ask: without an X server neither dialog waits for an answer.
 configure 'Minimum Version=1.6'
 (cd "$app" && env -u DISPLAY timeout 300 "${runner[@]}" "$app/tool.exe" >"$work/stdout" 2>"$work/stderr")
@@ -175,5 +202,6 @@ check "no display: the message and the address on standard error, exit -1" '[ "$
 
 convert_pictures
 check "a picture of each dialog in each language" '(for name in missing_runtime java_exception; do
-  for language in en de es; do [ -s "$shots/${name}_$language.png" ] || exit 1; done; done)'
+  for language in en de es; do [ -s "$shots/${name}_$language.png" ] || exit 1; done; done) &&
+  [ -s "$shots/java_exception_branded.png" ]'
 finish

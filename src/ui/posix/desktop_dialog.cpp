@@ -12,6 +12,7 @@
 
 #include "core/message_box.h"
 #include "ui/posix/terminal.h"
+#include "ui/splash_screen.h"
 
 extern char** environ;
 
@@ -98,6 +99,8 @@ int run(const std::string& tool, const std::vector<std::string>& arguments,
   if (!settings.ready()) {
     return -1;
   }
+  // The splash stays above every other window, the tool's too.
+  closeSplashScreen();
   // Both ends close on exec, so that the tool holds only its dup of the
   // write end and the read below ends when the tool does.
   int pipeEnds[2] = {-1, -1};

@@ -4,6 +4,7 @@
 #include "core/messages.h"
 #include "ui/posix/desktop_dialog.h"
 #include "ui/posix/terminal.h"
+#include "ui/splash_screen.h"
 
 namespace launcher {
 
@@ -46,6 +47,8 @@ UncaughtExceptionChoice askAboutUncaughtException(const std::string& stackTrace,
     return desktop::isDesktopWithoutTerminal() ? askOnDesktop(stackTrace)
                                                : UncaughtExceptionChoice::Ignore;
   }
+  // The splash may cover the terminal the question is asked on.
+  closeSplashScreen();
   // When the VM's own description went to an error file, the user who is
   // asked sees the trace here; otherwise it is on the console just above.
   std::string shown = traceOnConsole ? std::string() : stackTrace;

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "platform/windows/wide_text.h"
+#include "ui/splash_screen.h"
 #include "ui/windows/desktop.h"
 
 namespace launcher {
@@ -90,6 +91,7 @@ INT_PTR CALLBACK dialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
       SetWindowLongPtrW(window, DWLP_USER, lParam);
       rememberLayout(window, *dialog);
       SetDlgItemTextW(window, kStackTrace, dialog->trace.c_str());
+      ui::showExecutableIcon(window);
       SendDlgItemMessageW(window, kErrorIcon, STM_SETICON,
                           reinterpret_cast<WPARAM>(LoadIconA(nullptr, IDI_ERROR)), 0);
       return TRUE;
@@ -131,6 +133,8 @@ UncaughtExceptionChoice askAboutUncaughtException(const std::string& stackTrace,
   if (serviceMode || !ui::desktopIsVisible()) {
     return UncaughtExceptionChoice::Ignore;
   }
+  // The splash stays above every other window, and would hide the dialog.
+  closeSplashScreen();
   ExceptionDialog dialog;
   dialog.trace = shownTrace(stackTrace);
   const INT_PTR answer = DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(231), nullptr,

@@ -7,6 +7,7 @@
 
 #include "platform/console.h"
 #include "platform/windows/wide_text.h"
+#include "ui/splash_screen.h"
 #include "ui/windows/desktop.h"
 
 namespace launcher::ui {
@@ -52,6 +53,8 @@ bool showMessage(const std::string& text, MessageKind kind) {
   while (!shown.empty() && (shown.back() == '\n' || shown.back() == ' ')) {
     shown.pop_back();
   }
+  // The splash stays above every other window, and would hide the box.
+  closeSplashScreen();
   const UINT icon = kind == MessageKind::Error ? MB_ICONERROR : MB_ICONINFORMATION;
   return MessageBoxW(nullptr, platform::toWide(shown).c_str(), executableTitle().c_str(),
                      MB_OK | icon | MB_SETFOREGROUND) != 0;
