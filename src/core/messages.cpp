@@ -70,16 +70,6 @@ std::string formatText(const std::string& format, const char* first, const char*
   return fill(format, {{first, 0}, {second, 0}});
 }
 
-std::string formatText(const std::string& format, const char* first, const char* second,
-                       const char* third) {
-  return fill(format, {{first, 0}, {second, 0}, {third, 0}});
-}
-
-std::string formatText(const std::string& format, const char* first, const char* second,
-                       const char* third, const char* fourth) {
-  return fill(format, {{first, 0}, {second, 0}, {third, 0}, {fourth, 0}});
-}
-
 std::string formatText(const std::string& format, int first, int second) {
   return fill(format, {{nullptr, first}, {nullptr, second}});
 }

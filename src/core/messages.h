@@ -23,10 +23,6 @@ std::string loadMessage(MessageId id);
 std::string formatText(const std::string& format, const char* argument);
 std::string formatText(const std::string& format, const char* argument, int number);
 std::string formatText(const std::string& format, const char* first, const char* second);
-std::string formatText(const std::string& format, const char* first, const char* second,
-                       const char* third);
-std::string formatText(const std::string& format, const char* first, const char* second,
-                       const char* third, const char* fourth);
 std::string formatText(const std::string& format, int first, int second);
 // Texts with more than two %s, each filled in turn.
 std::string formatText(const std::string& format, std::initializer_list<const char*> texts);

@@ -80,13 +80,13 @@ std::string unusedJrePathLine(const UnusedJrePath& unused, JvmType jvmType) {
   const char* file = unused.file.c_str();
   switch (unused.reason) {
     case UnusedJrePath::Reason::NoFolder:
-      return formatText(loadMessage(MessageId::JrePathNoFolder), configured, expanded, file);
+      return formatText(loadMessage(MessageId::JrePathNoFolder), {configured, expanded, file});
     case UnusedJrePath::Reason::NoVmLibrary:
-      return formatText(loadMessage(MessageId::JrePathNoVmLibrary), configured, expanded, file,
-                        jvmTypeName(jvmType));
+      return formatText(loadMessage(MessageId::JrePathNoVmLibrary),
+                        {configured, expanded, file, jvmTypeName(jvmType)});
     case UnusedJrePath::Reason::LeftOut:
-      return formatText(loadMessage(MessageId::JrePathLeftOut), configured, expanded, file,
-                        unused.trustReason.c_str());
+      return formatText(loadMessage(MessageId::JrePathLeftOut),
+                        {configured, expanded, file, unused.trustReason.c_str()});
     case UnusedJrePath::Reason::None:
       break;
   }
@@ -124,9 +124,9 @@ std::string composeMissingRuntimeFindings(const RuntimeWanted& wanted,
     const bool noMaximum = JavaVersion::sameNumbers(wanted.maximumVersion, JavaVersion{});
     const std::string line =
         noMaximum ? formatText(loadMessage(MessageId::NotConsideredNoMaximum), list.c_str())
-                  : formatText(loadMessage(MessageId::NotConsideredOutsideWindow), list.c_str(),
-                               wanted.minimumVersion.writtenText().c_str(),
-                               wanted.maximumVersion.writtenText().c_str());
+                  : formatText(loadMessage(MessageId::NotConsideredOutsideWindow),
+                               {list.c_str(), wanted.minimumVersion.writtenText().c_str(),
+                                wanted.maximumVersion.writtenText().c_str()});
     lines += (lines.empty() ? "" : "\n") + line;
   }
   return lines;
