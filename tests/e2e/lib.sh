@@ -81,8 +81,10 @@ double_launch() {
   fi
 }
 
-# The decision trace: every line it writes starts with one of these.
-trace_line='^(launcher [0-9][^ ]*$|configuration file: |\[[A-Za-z ]+\] |JRE Path comes from |source |no Maximum Version: |root |entry |runtime homes of |runtime home |sorted candidates: |preferred version |no preferred version matched|chosen VM library: |no VM library found$)'
+# The decision trace: every line it writes starts with one of these. A
+# warning about a configured value the launcher does not understand comes
+# between them on standard error as well.
+trace_line='^(launcher [0-9][^ ]*$|Warning: |configuration file: |\[[A-Za-z ]+\] |JRE Path comes from |source |no Maximum Version: |root |entry |runtime homes of |runtime home |sorted candidates: |preferred version |no preferred version matched|chosen VM library: |no VM library found$)'
 
 # trace_problems TRACE_FILE EXPECTED_LIBRARY PATTERN...: adds to the array
 # `problems` what is wrong with a trace: the library it chose (none when

@@ -174,13 +174,15 @@ setup noruntime probe.Service service "$work/no-such-runtime"
 QV_LAUNCHER_TEST_RUNTIME_FOLDERS="$work/no-runtimes" play --no-signal
 lines_are "$events" "$failed" "exit 255" &&
   [ -z "$notes" ] &&
-  [ "$out" = "Error: No fitting Java runtime was found, and a service cannot ask for one. Set \"JRE Path\" in $app/tool.ini and start the service again. " ]
+  lines_are "$out" "Error: No fitting Java runtime was found, and a service cannot ask for one. Set \"JRE Path\" in $app/tool.ini and start the service again. " \
+    "Error: \"JRE Path\" $work/no-such-runtime (read as $work/no-such-runtime/) in $app/tool.ini was not used: there is no such folder. "
 verdict "no runtime: the reason on standard output, never READY, and exit 255"
 
 setup byhandnoruntime probe.Service service "$work/no-such-runtime"
 QV_LAUNCHER_TEST_RUNTIME_FOLDERS="$work/no-runtimes" play --no-service-manager --no-signal
 [ "$events" = "exit 255" ] && [ -z "$notes" ] &&
-  [ "$out" = "Error: No fitting Java runtime was found, and a service cannot ask for one. Set \"JRE Path\" in $app/tool.ini and start the service again. " ]
+  lines_are "$out" "Error: No fitting Java runtime was found, and a service cannot ask for one. Set \"JRE Path\" in $app/tool.ini and start the service again. " \
+    "Error: \"JRE Path\" $work/no-such-runtime (read as $work/no-such-runtime/) in $app/tool.ini was not used: there is no such folder. "
 verdict "started by hand without a runtime: the reason, and exit 255"
 
 # The VM cannot find the main class: the run fails after READY=1.

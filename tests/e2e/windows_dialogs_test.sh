@@ -168,8 +168,25 @@ check "German exception dialog" '[ "$status" -eq 0 ] && [ $driver_status -eq 0 ]
 session LC_ALL=es_ES.UTF-8 wait "Java Exception" $(picture java_exception_es) press 1 gone
 check "Spanish exception dialog" '[ "$status" -eq 0 ] && [ $driver_status -eq 0 ]'
 
-# A branded copy's dialog shows the copy's own icon in its caption.
-cp "$icon" "$app/app.ico"
+# A branded copy's dialog shows the copy's own icon in its caption. The copy
+# gets the given icon with its colours inverted, so that it differs from
+# any icon the tested launcher carries already (a release build's tested
+# launcher is itself a copy branded with the given icon).
+python3 - "$icon" "$app/app.ico" <<'PYTHON'
+import struct, sys
+data = bytearray(open(sys.argv[1], "rb").read())
+count, = struct.unpack_from("<H", data, 4)
+for index in range(count):
+    offset, = struct.unpack_from("<I", data, 6 + 16 * index + 12)
+    if data[offset:offset + 4] == b"\x89PNG":
+        sys.exit("a PNG image in " + sys.argv[1] + " cannot be inverted here")
+    header, width, double_height = struct.unpack_from("<Iii", data, offset)
+    pixels = offset + header
+    for at in range(pixels, pixels + width * (double_height // 2) * 4):
+        if (at - pixels) % 4 != 3:
+            data[at] ^= 0xFF
+open(sys.argv[2], "wb").write(bytes(data))
+PYTHON
 # The tool rebuilds only a file whose resources come last, as in a release
 # build; this build's debugging sections follow them.
 x86_64-w64-mingw32-strip "$app/tool.exe" 2>/dev/null
