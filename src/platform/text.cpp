@@ -82,10 +82,14 @@ std::vector<std::string> splitAtSeparators(const std::string& text) {
   return pieces;
 }
 
+// The characters that no file or folder name may hold besides the two
+// separators, which a name keeps or loses depending on what it names.
+constexpr std::string_view kNameForbidden = "?\"|><:*";
+
 bool holdsForbiddenNameCharacter(const std::string& name) {
   for (std::size_t i = 0; i < name.size(); i += characterLength(name, i)) {
     const auto c = static_cast<unsigned char>(name[i]);
-    if (c < 0x20 || std::string_view("?\"|><:*").find(name[i]) != std::string_view::npos) {
+    if (c < 0x20 || kNameForbidden.find(name[i]) != std::string_view::npos) {
       return true;
     }
   }
@@ -247,7 +251,7 @@ std::string expandReferences(const std::string& text, VariableLookUp lookUp) {
 std::string withoutFolderNameCharacters(const std::string& name) {
   std::string clean;
   for (const char c : name) {
-    if (std::string_view("\\?\"|><:/*").find(c) == std::string_view::npos) {
+    if (c != '\\' && c != '/' && kNameForbidden.find(c) == std::string_view::npos) {
       clean += c;
     }
   }

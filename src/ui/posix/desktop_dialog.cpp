@@ -345,26 +345,24 @@ Answer offerWithLink(const std::string& text, const std::string& address, const 
   }
   const std::string name = title();
   const std::string shown = withoutTrailingBreaks(text);
+  const std::string tail = after.empty() ? std::string() : "\n" + after;
   int code = -1;
   switch (found.tool) {
     case Tool::Zenity:
       // Without --no-markup the text is Pango markup, which makes the
       // address a link that opens in the browser.
-      code = run(found.path, {"--question", "--title=" + name,
-                              "--text=" + markupEscaped(shown) + "\n<a href=\"" +
-                                  markupEscaped(address) + "\">" + markupEscaped(address) + "</a>" +
-                                  (after.empty() ? "" : "\n" + markupEscaped(after)),
-                              "--ok-label=" + choose, "--cancel-label=" + cancel});
+      code = run(found.path,
+                 {"--question", "--title=" + name,
+                  "--text=" + markupEscaped(shown) + "\n<a href=\"" + markupEscaped(address) +
+                      "\">" + markupEscaped(address) + "</a>" + markupEscaped(tail),
+                  "--ok-label=" + choose, "--cancel-label=" + cancel});
       break;
     case Tool::Kdialog:
-      code = run(found.path,
-                 {"--title", name, "--yes-label", choose, "--no-label", cancel, "--warningyesno",
-                  shown + "\n" + address + (after.empty() ? "" : "\n" + after)});
+      code = run(found.path, {"--title", name, "--yes-label", choose, "--no-label", cancel,
+                              "--warningyesno", shown + "\n" + address + tail});
       break;
     case Tool::Xmessage:
-      return show(shown + "\n" + address + (after.empty() ? "" : "\n" + after), true)
-                 ? Answer::No
-                 : Answer::NotAsked;
+      return show(shown + "\n" + address + tail, true) ? Answer::No : Answer::NotAsked;
   }
   return code == 0 ? Answer::Yes : code == 1 ? Answer::No : Answer::NotAsked;
 }
